@@ -1,0 +1,45 @@
+# aerion_area(<area> [DEPS <targets>...])
+# Builds src/<area> into the static library aerion_<area> from every .cpp/.h/.qrc there.
+# An area without sources yet becomes an interface library, so dependants link it already.
+function(aerion_area area)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  set(target aerion_${area})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(sources)
+    file(GLOB all CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+    add_library(${target} STATIC ${all})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# aerion_tests(<area> LIBS <targets>...)
+# Registers every tests/<area>/test_<name>.cpp as the CTest test <area>_<name>, run offscreen.
+# Files of tests/support are linked into every test.
+function(aerion_tests area)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${area}/test_*.cpp")
+  file(GLOB helpers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.h")
+  foreach(source ${tests})
+    get_filename_component(name "${source}" NAME_WE)
+    string(REGEX REPLACE "^test_" "" name "${name}")
+    set(target test_${area}_${name})
+    add_executable(${target} "${source}" ${helpers})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} aerion_testsupport Qt6::Test)
+    add_test(NAME ${area}_${name} COMMAND ${target})
+    set_tests_properties(${area}_${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;AERION_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;AERION_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,6 @@
+#include "core/version.h"
+
+QString FileVersionText()
+{
+    return QStringLiteral(AERION_VERSION);
+}
