@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class QLineEdit;
+
+// The station's input conventions, applied to each window's controls.
+namespace ui {
+
+// Enter moves the focus to the next control (push buttons and multi-line fields keep Enter).
+void InstallEnterMovesOn(QWidget* window);
+
+// Registry text fields turn what is typed or pasted into upper case.
+void MakeUpperCase(QLineEdit* field);
+
+// Number fields take only digits and the decimal comma (backspace, tab and the cursor keys
+// keep working); typed letters and pasted text with other characters are refused.
+void MakeNumberField(QLineEdit* field);
+
+// Turns every mouse-wheel turn into a Down (towards the user) or Up arrow key press on the
+// focused control, so lists and fields move as with the arrow keys. Installed on the application.
+class WheelToArrowKeys : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace ui

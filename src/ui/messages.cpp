@@ -1,0 +1,97 @@
+#include "ui/messages.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace ui {
+namespace {
+
+class DialogPresenter : public MessagePresenter
+{
+public:
+    MessageButton present(QWidget* parent, const Message& message) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(message.caption);
+        box.setIcon(standardIcon(message.icon));
+        box.setText(QString(message.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        QMessageBox::StandardButtons buttons;
+        if (message.buttons.testFlag(MessageButton::Ok))
+            buttons |= QMessageBox::Ok;
+        if (message.buttons.testFlag(MessageButton::Yes))
+            buttons |= QMessageBox::Yes;
+        if (message.buttons.testFlag(MessageButton::No))
+            buttons |= QMessageBox::No;
+        if (message.buttons.testFlag(MessageButton::Cancel))
+            buttons |= QMessageBox::Cancel;
+        box.setStandardButtons(buttons);
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return MessageButton::Ok;
+        case QMessageBox::Yes:
+            return MessageButton::Yes;
+        case QMessageBox::No:
+            return MessageButton::No;
+        case QMessageBox::Cancel:
+            return MessageButton::Cancel;
+        default:
+            return MessageButton::None;
+        }
+    }
+
+private:
+    static QMessageBox::Icon standardIcon(MessageIcon icon)
+    {
+        switch (icon) {
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Information:
+            break;
+        }
+        return QMessageBox::Information;
+    }
+};
+
+DialogPresenter dialogPresenter;
+MessagePresenter* currentPresenter = &dialogPresenter;
+
+} // namespace
+
+void SetMessagePresenter(MessagePresenter* presenter)
+{
+    currentPresenter = presenter ? presenter : &dialogPresenter;
+}
+
+MessageButton ShowMessage(const Message& message, QWidget* parent)
+{
+    return currentPresenter->present(parent, message);
+}
+
+void ShowError(const QString& text, QWidget* parent)
+{
+    ShowMessage({QStringLiteral("Erro"), MessageIcon::Error, MessageButton::Ok, text}, parent);
+}
+
+void ShowWarning(const QString& text, QWidget* parent)
+{
+    ShowMessage({QStringLiteral("Atenção"), MessageIcon::Warning, MessageButton::Ok, text}, parent);
+}
+
+bool AskYesNo(const QString& text, MessageIcon icon, QWidget* parent)
+{
+    const Message question{QStringLiteral("Atenção"), icon, MessageButton::Yes | MessageButton::No, text};
+    return ShowMessage(question, parent) == MessageButton::Yes;
+}
+
+void ShowInformation(const QString& text, QWidget* parent)
+{
+    ShowMessage(
+        {QGuiApplication::applicationDisplayName(), MessageIcon::Information, MessageButton::Ok, text},
+        parent);
+}
+
+} // namespace ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+class QWidget;
+
+// Every message box of the station goes through here, so tests can read what would be shown
+// and answer questions without a dialog.
+namespace ui {
+
+enum class MessageIcon { Error, Warning, Question, Information };
+
+enum class MessageButton { None = 0, Ok = 1, Yes = 2, No = 4, Cancel = 8 };
+Q_DECLARE_FLAGS(MessageButtons, MessageButton)
+
+struct Message
+{
+    QString caption;
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButton::Ok;
+    QString text; // as the program words it; "\r" breaks lines
+};
+
+class MessagePresenter
+{
+public:
+    virtual ~MessagePresenter() = default;
+    // Shows the message modally and returns the button chosen.
+    virtual MessageButton present(QWidget* parent, const Message& message) = 0;
+};
+
+// Replaces the presenter (tests); nullptr restores the standard message box.
+void SetMessagePresenter(MessagePresenter* presenter);
+
+MessageButton ShowMessage(const Message& message, QWidget* parent = nullptr);
+
+// Caption "Erro", error icon, OK.
+void ShowError(const QString& text, QWidget* parent = nullptr);
+// Caption "Atenção", warning icon, OK.
+void ShowWarning(const QString& text, QWidget* parent = nullptr);
+// Caption "Atenção", Yes and No; true for Yes.
+bool AskYesNo(const QString& text, MessageIcon icon = MessageIcon::Question, QWidget* parent = nullptr);
+// Caption = the application's title, information icon, OK.
+void ShowInformation(const QString& text, QWidget* parent = nullptr);
+
+} // namespace ui
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ui::MessageButtons)
