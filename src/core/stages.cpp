@@ -1,0 +1,48 @@
+#include "core/stages.h"
+
+#include <algorithm>
+
+namespace {
+
+QChar FirstChar(const QString& text)
+{
+    return text.isEmpty() ? QChar() : text.front();
+}
+
+} // namespace
+
+void FillProtocolo(TProtocolo& protocolo, const ProtocoloRow& row, const QList<TEstagio>& estagios)
+{
+    const qsizetype available = std::min<qsizetype>(estagios.size(), MaxEstagios);
+    const int filled = static_cast<int>(std::clamp<qsizetype>(row.NumEstagios, 0, available));
+    protocolo.Protocolo = row.Protocolo;
+    protocolo.Nome = row.Nome;
+    protocolo.TipoErgometro = FirstChar(row.TipoErgometro);
+    protocolo.TipoEstagio = FirstChar(row.TipoEstagio);
+    protocolo.NumEstagios = filled;
+    protocolo.UnidCarga = row.UnidCarga;
+    protocolo.DuracaoTotal = row.DuracaoTotal;
+    for (int s = 1; s <= filled; ++s)
+        protocolo.Estagios[s] = estagios[s - 1];
+    ClearEstagios(filled + 1, protocolo);
+}
+
+int AdvancedStage(const TProtocolo& protocolo, int estagio, int tempoTotal)
+{
+    const int last = std::min(protocolo.NumEstagios, MaxEstagios);
+    if (estagio < 1 || estagio >= last)
+        return estagio;
+    return tempoTotal > protocolo.Estagios[estagio].DuracaoFim ? estagio + 1 : estagio;
+}
+
+QList<int> RenumberedStages(const TProtocolo& protocolo, const QList<int>& tempoTotal)
+{
+    QList<int> stages;
+    stages.reserve(tempoTotal.size());
+    int estagio = 1;
+    for (const int t : tempoTotal) {
+        estagio = AdvancedStage(protocolo, estagio, t);
+        stages.append(estagio);
+    }
+    return stages;
+}
