@@ -27,21 +27,15 @@ void FillProtocolo(TProtocolo& protocolo, const ProtocoloRow& row, const QList<T
     ClearEstagios(filled + 1, protocolo);
 }
 
-int AdvancedStage(const TProtocolo& protocolo, int estagio, int tempoTotal)
-{
-    const int last = std::min(protocolo.NumEstagios, MaxEstagios);
-    if (estagio < 1 || estagio >= last)
-        return estagio;
-    return tempoTotal > protocolo.Estagios[estagio].DuracaoFim ? estagio + 1 : estagio;
-}
-
 QList<int> RenumberedStages(const TProtocolo& protocolo, const QList<int>& tempoTotal)
 {
     QList<int> stages;
     stages.reserve(tempoTotal.size());
     int estagio = 1;
     for (const int t : tempoTotal) {
-        estagio = AdvancedStage(protocolo, estagio, t);
+        const int end = estagio <= MaxEstagios ? protocolo.Estagios[estagio].DuracaoFim : 0;
+        if (t > end)
+            ++estagio;
         stages.append(estagio);
     }
     return stages;

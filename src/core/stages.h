@@ -22,10 +22,9 @@ struct ProtocoloRow
 // MaxEstagios nor the rows given, and stages 1 to NumEstagios are always real ones.
 void FillProtocolo(TProtocolo& protocolo, const ProtocoloRow& row, const QList<TEstagio>& estagios);
 
-// The stage in force after a sample ending at tempoTotal, given the stage before it: one stage on
-// when tempoTotal is past the stage's DuracaoFim, never past the protocol's last stage.
-int AdvancedStage(const TProtocolo& protocolo, int estagio, int tempoTotal);
-
 // The stage of each stored sample, from the samples' TempoTotal in stored order: the stage starts
-// at 1 and AdvancedStage moves it at most one step per sample.
+// at 1 and moves one step (never more) for each sample whose TempoTotal is past the stage's
+// DuracaoFim. Stages after the protocol's last one end at 0, so samples recorded after the test
+// proper count on as N + 1, N + 2, ... (N stages); stored evaluations carry these numbers, and
+// past the 240 stages of the record the count simply goes on the same way.
 QList<int> RenumberedStages(const TProtocolo& protocolo, const QList<int>& tempoTotal);

@@ -215,9 +215,9 @@ void TestRecords::renumberedStages_data()
     QTest::addColumn<QList<int>>("expected");
     QTest::newRow("10 s samples, stages to 60 and 120")
         << QList<int>{60, 120} << Every10s(12) << QList<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2};
-    // Recovery samples after the last stage keep it instead of counting on.
+    // Stages past the last one end at 0: each later sample counts one stage on.
     QTest::newRow("samples past the last stage")
-        << QList<int>{60, 120} << Every10s(14) << QList<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
+        << QList<int>{60, 120} << Every10s(14) << QList<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 4};
     QTest::newRow("one stage per sample at most")
         << QList<int>{10, 20, 30, 40} << QList<int>{30, 60} << QList<int>{2, 3};
     QTest::newRow("no samples") << QList<int>{60} << QList<int>{} << QList<int>{};
