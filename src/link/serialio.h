@@ -46,6 +46,8 @@ public:
     virtual int lastError() const = 0;
     virtual void clearError() = 0;
     virtual void close() = 0;
+    // Modem lines; false (UnsupportedOperationError) on devices without them, such as
+    // pseudo-terminals, which callers may ignore: the next operation clears the error.
     virtual bool setDtr(bool on) = 0;
     virtual bool setRts(bool on) = 0;
 };
