@@ -103,8 +103,14 @@ FrameReceipt ReadFrame(SerialIo& port, std::span<quint8> buffer, quint8 expected
     FrameReceipt receipt;
     std::fill(buffer.begin(), buffer.end(), quint8(0));
 
-    // Hunt for the start byte; a time-out here means nothing (more) came.
-    for (;;) {
+    // Hunt for the start byte; a time-out here means nothing (more) came. A device that streams
+    // bytes without ever sending a start byte would keep the hunt going for ever: give up after
+    // MaxSkippedBytes with "start of message not found".
+    for (int skipped = 0;; ++skipped) {
+        if (skipped == MaxSkippedBytes) {
+            receipt.code = LinkNoStart;
+            return receipt;
+        }
         const quint8 byte = port.readByte(timeoutMs);
         if (port.lastError() != 0) {
             receipt.code = LinkTimeout;

@@ -62,6 +62,8 @@ QString FrameToHex(std::span<const quint8> frame);
 // Appends one byte as two lowercase hexadecimal digits and a space.
 void AppendHexByte(QString& text, quint8 byte);
 
+inline constexpr int MaxSkippedBytes = 2048;
+
 // What to make of a well-formed frame whose function is not the expected one.
 enum class MismatchRule {
     // Always "007 - Funcao Invalida" (the station).
@@ -80,6 +82,8 @@ struct FrameReceipt
 // Reads one frame from port into buffer, of any capacity of at least 7 bytes; expected 0 accepts
 // any function. Succeeds (code 0) only for a complete frame with the right checksum, end byte and
 // function; on a function mismatch the buffer keeps the whole frame.
+// At most MaxSkippedBytes bytes are skipped while the start byte is sought; then the receive fails
+// with LinkNoStart, so endless noise cannot hold the link.
 // A data count that does not fit the buffer fails with LinkBadData at once: nothing past the four
 // header bytes is read, and whatever follows is skipped by the next receive's hunt for a start byte.
 FrameReceipt ReadFrame(SerialIo& port, std::span<quint8> buffer, quint8 expected, int timeoutMs,

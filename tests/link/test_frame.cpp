@@ -157,6 +157,10 @@ void TestFrame::receives_data()
     QTest::newRow("silence") << StationCapacity << none << 1 << false << 1 << "" << none << 0;
     QTest::newRow("noise then silence")
         << StationCapacity << Hex("01") << 1 << false << 1 << "01 " << none << 0;
+    // A line that only ever carries noise cannot hold the receive: it gives up with code 9.
+    QTest::newRow("endless noise") << StationCapacity << QByteArray(MaxSkippedBytes + 100, '\x01') + identify
+                                   << 1 << false << 9 << QStringLiteral("01 ").repeated(MaxSkippedBytes)
+                                   << none << 100 + int(identify.size());
     QTest::newRow("header cut") << StationCapacity << Hex("0a c0 d0") << 1 << false << 1 << "" << none << 0;
     QTest::newRow("wrong checksum") << StationCapacity << WithChecksum(identify, 0x00) << 1 << false << 2
                                     << "" << none << 0;

@@ -1,4 +1,4 @@
-#include "messagerecorder.h"
+#include "support/messagerecorder.h"
 #include "ui/inputfilters.h"
 #include "ui/messages.h"
 
