@@ -5,9 +5,8 @@
 //
 // Rounding rule of every decimal output here: the value is rounded from its exact binary value;
 // a value that lies exactly half-way between two outputs is rounded away from zero (0.125 with
-// two decimals gives "0,13", 2.5 with none gives "3"), as the original Windows build did. A
-// double such as 2.675 is really 2.67499999…, so it gives "2,67". A result that rounds to zero
-// is shown without a minus sign.
+// two decimals gives "0,13", 2.5 with none gives "3"). A double such as 2.675 is really
+// 2.67499999…, so it gives "2,67". A result that rounds to zero is shown without a minus sign.
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Codes of the per-user system folders the station uses (the Windows shell's numbers).
+// Codes of the per-user system folders the station uses (the numbers the desktop shell gives them).
 enum SpecialFolderCode : int {
     AppDataFolder = 26,  // per-user application data
     DocumentsFolder = 5, // the user's documents
