@@ -1,0 +1,202 @@
+#include "store/inifile.h"
+
+#include "core/format.h"
+
+#include <QFile>
+#include <QList>
+#include <QSaveFile>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The file as raw lines split at '\n' (a '\r' before it stays in its line), so that lines this
+// code does not touch are written back exactly. A file ending in a line break has an empty
+// last element.
+struct Lines
+{
+    QList<QByteArray> raw;
+    bool crlf = false;
+
+    explicit Lines(const QByteArray& content) : raw(content.split('\n'))
+    {
+        crlf = raw.size() > 1 && raw.first().endsWith('\r');
+    }
+
+    QString text(qsizetype i) const
+    {
+        QByteArray line = raw[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        QString text = QString::fromUtf8(line);
+        if (i == 0 && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+
+    QByteArray newLine(const QString& text) const
+    {
+        QByteArray line = text.toUtf8();
+        if (crlf)
+            line += '\r';
+        return line;
+    }
+};
+
+std::optional<QString> sectionOf(const QString& line)
+{
+    const QString t = Trim(line);
+    const auto close = t.indexOf(u']');
+    if (!t.startsWith(u'[') || close < 0)
+        return std::nullopt;
+    return Trim(t.mid(1, close - 1));
+}
+
+struct KeyValue
+{
+    QString key;
+    QString value;
+};
+
+std::optional<KeyValue> keyValueOf(const QString& line)
+{
+    const QString t = Trim(line);
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#') || t.startsWith(u'['))
+        return std::nullopt;
+    const auto equals = line.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    KeyValue kv{Trim(line.left(equals)), Trim(line.mid(equals + 1))};
+    if (kv.key.isEmpty())
+        return std::nullopt;
+    return kv;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Where a key sits: the section's header line, the key's line and the section's last line that
+// is not blank (-1 when absent).
+struct Place
+{
+    qsizetype header = -1;
+    qsizetype key = -1;
+    qsizetype lastFilled = -1;
+};
+
+Place find(const Lines& lines, const QString& section, const QString& key)
+{
+    Place place;
+    for (qsizetype i = 0; i < lines.raw.size(); ++i) {
+        const QString text = lines.text(i);
+        if (const auto name = sectionOf(text)) {
+            if (place.header >= 0)
+                break; // end of the wanted section
+            if (sameName(*name, section))
+                place.header = place.lastFilled = i;
+            continue;
+        }
+        if (place.header < 0)
+            continue;
+        if (!Trim(text).isEmpty())
+            place.lastFilled = i;
+        const auto kv = keyValueOf(text);
+        if (place.key < 0 && kv && sameName(kv->key, key))
+            place.key = i;
+    }
+    return place;
+}
+
+// The file's content; nullopt when it exists but cannot be read.
+std::optional<QByteArray> readContent(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Appends lines at the end of the file, before the empty element of a final line break.
+void append(Lines& lines, const QList<QByteArray>& added)
+{
+    if (lines.raw.last().isEmpty())
+        lines.raw.removeLast();
+    lines.raw.append(added);
+    lines.raw.append(QByteArray());
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const auto content = readContent(path_);
+    if (!content)
+        return defaultValue;
+    const Lines lines(*content);
+    const Place place = find(lines, section, key);
+    if (place.key < 0)
+        return defaultValue;
+    return keyValueOf(lines.text(place.key))->value;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    return ParseInteger(readString(section, key)).value_or(defaultValue);
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(const QString& section, const QString& key, double defaultValue) const
+{
+    return ParseNumber(readString(section, key)).value_or(defaultValue);
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const auto content = readContent(path_);
+    if (!content)
+        return false;
+    Lines lines(*content);
+    QString oneLine = value;
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+
+    const Place place = find(lines, section, key);
+    if (place.key >= 0) {
+        const QString old = lines.text(place.key);
+        lines.raw[place.key] = lines.newLine(old.left(old.indexOf(u'=') + 1) + oneLine);
+    } else if (place.header >= 0) {
+        lines.raw.insert(place.lastFilled + 1, lines.newLine(key + u'=' + oneLine));
+    } else {
+        append(lines, {lines.newLine(u'[' + section + u']'), lines.newLine(key + u'=' + oneLine)});
+    }
+
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(lines.raw.join('\n'));
+    return file.commit();
+}
+
+bool IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::writeFloat(const QString& section, const QString& key, double value)
+{
+    return writeString(section, key, FloatToStr(value));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// A classic sectioned settings file ("[Section]" lines and "key=value" lines), UTF-8 text.
+//
+// Section and key names are compared without regard to case; values are kept exactly as
+// written (blanks around them aside), so "0,027000" stays "0,027000". Every call opens the file,
+// reads or writes, and releases it: nothing is cached between calls. Lines starting with ';' or
+// '#' are comments. When a section or key appears twice, the first one counts.
+//
+// Reads never fail: a missing, unreadable or garbled file, a missing key or a value that does
+// not read as the asked type gives the default. Writes keep every other line of the file as it
+// was (byte for byte, even lines that are not valid text), keep the spelling of an existing
+// section or key, and add the section or key when missing. A write goes to a temporary file in
+// the same folder that then replaces the old file, so a crash never leaves half a file; a file
+// that exists but cannot be read is left alone and the write reports failure.
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return path_; }
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // A decimal whole number in the int range ("05" is 5).
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // True for any non-zero integer, false for zero.
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    // A number with the decimal comma.
+    double readFloat(const QString& section, const QString& key, double defaultValue) const;
+
+    // Line breaks cannot live in a one-line value: each one is written as a blank.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    // Written as "1" or "0".
+    bool writeBool(const QString& section, const QString& key, bool value);
+    // Written as FloatToStr gives it (decimal comma).
+    bool writeFloat(const QString& section, const QString& key, double value);
+
+private:
+    QString path_;
+};
