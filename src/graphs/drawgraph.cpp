@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -97,23 +98,35 @@ public:
         painter_.fillRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)), colour);
         painter_.setRenderHint(QPainter::Antialiasing, false);
     }
-    void beginCurve(const QColor& colour)
+    // One curve as a polyline from its first point; the points are collected in a buffer that
+    // is reserved once for the largest curve, so drawing allocates nothing per point.
+    void beginCurve(QPointF first)
     {
+        curve_.clear();
+        curve_.reserve(MaxPontos + 2);
+        curve_.push_back(first + QPointF(0.5, 0.5));
+    }
+    void lineTo(QPointF point) { curve_.push_back(point + QPointF(0.5, 0.5)); }
+    void endCurve(const QColor& colour)
+    {
+        if (curve_.size() < 2)
+            return;
         QPen pen(colour, 1);
         pen.setCapStyle(Qt::SquareCap);
         painter_.setPen(pen);
         painter_.setRenderHint(QPainter::Antialiasing, true);
-    }
-    void segment(QPointF from, QPointF to)
-    {
-        painter_.drawLine(QLineF(from + QPointF(0.5, 0.5), to + QPointF(0.5, 0.5)));
+        painter_.drawPolyline(curve_.data(), static_cast<int>(curve_.size()));
+        painter_.setRenderHint(QPainter::Antialiasing, false);
     }
 
 private:
     QPainter painter_;
     std::optional<QFontMetrics> metrics_;
     int stipple_ = 0;
+    static thread_local std::vector<QPointF> curve_;
 };
+
+thread_local std::vector<QPointF> Canvas::curve_;
 
 class GraphPainter
 {
@@ -276,16 +289,19 @@ private:
     void drawCurve(const TSerie& s)
     {
         const double y0 = s.scaleKind == 2 ? g_.top + 1 + RoundHalfEven(s.zeroOffset) : g_.plotBottom - 2;
+        // The mean of the minute joins its whole-minute points only, so it continues from the last
+        // whole minute before the newest point. That start is its own: the curves after it go on
+        // from their own last point, as drawing a segment twice would thicken it.
         const bool perMinute = s.code == VarVEMed;
+        int e = std::max(h_.drawFrom, 1);
         if (perMinute) {
-            // Redraw from the last whole minute before the newest point, so the new segment
-            // joins the previous minute's point.
-            int j = h_.pointCount - 1;
-            while (j > 1 && !IsWholeMinute(h_.values[static_cast<std::size_t>(j)]))
-                --j;
-            graph_.horizontal.series[1].drawFrom = std::max(j, 1);
+            e = h_.pointCount - 1;
+            while (e > 1 && !IsWholeMinute(h_.values[static_cast<std::size_t>(e)]))
+                --e;
+            e = std::max(e, 1);
         }
-        const int e = anyChange() ? 1 : std::max(h_.drawFrom, 1);
+        if (anyChange())
+            e = 1;
         // Every point, the one the curve continues from included, is kept inside the frame.
         auto pointAt = [&](int point) {
             const double y = y0 - (s.values[static_cast<std::size_t>(point)] - s.scaleMin) * s.pixelsPerUnit;
@@ -293,17 +309,15 @@ private:
                            std::isnan(y) ? g_.plotBottom - 2
                                          : std::clamp<double>(y, g_.top + 1, g_.plotBottom - 2));
         };
-        QPointF previous = pointAt(e);
+        // From the left edge at the first point's height, or on from point e.
+        QPointF start = pointAt(e);
         if (e == 1)
-            previous.setX(g_.left + 1);
-        canvas_.beginCurve(ToQColor(s.colour));
-        for (int i = e; i <= h_.pointCount; ++i) {
-            if (perMinute && !IsWholeMinute(h_.values[static_cast<std::size_t>(i)]))
-                continue;
-            const QPointF point = pointAt(i);
-            canvas_.segment(previous, point);
-            previous = point;
-        }
+            start.setX(g_.left + 1);
+        canvas_.beginCurve(start);
+        for (int i = e == 1 ? 1 : e + 1; i <= h_.pointCount; ++i)
+            if (!perMinute || IsWholeMinute(h_.values[static_cast<std::size_t>(i)]))
+                canvas_.lineTo(pointAt(i));
+        canvas_.endCurve(ToQColor(s.colour));
     }
 
     Canvas canvas_;

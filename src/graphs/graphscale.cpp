@@ -249,6 +249,10 @@ ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, Gr
     }
     h.drawFrom = std::max(start - 1, 1);
 
+    // Extremes that grow make every later series recompute its scale too; the picture is redrawn
+    // as a whole only when a scale came out different, so a new maximum inside the scale costs
+    // no more than any other sample.
+    bool extremesGrew = false;
     double hMax = h.observedMax;
     double hMin = h.observedMin;
     for (int s = 1; s <= seriesCount; ++s) {
@@ -269,7 +273,7 @@ ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, Gr
             if (tested > mx || tested < mn) {
                 mx = std::max(mx, tested);
                 mn = std::min(mn, tested);
-                out.verticalChanged = true;
+                extremesGrew = true;
             }
             if (s == 1 && h.pointCount < MaxPontos) {
                 const double t = amostra.TempoTotal;
@@ -286,9 +290,15 @@ ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, Gr
         if (mx == 0 && mn == 0)
             mx = 1;
         if (!graph.drawnOnce)
-            out.verticalChanged = true;
-        if (out.verticalChanged)
+            extremesGrew = true;
+        if (extremesGrew) {
+            const double oldMax = serie.scaleMax, oldMin = serie.scaleMin;
+            const int oldKind = serie.scaleKind;
             VerticalScale(graph, serie, mn, mx, size);
+            if (!graph.drawnOnce || serie.scaleMax != oldMax || serie.scaleMin != oldMin ||
+                serie.scaleKind != oldKind)
+                out.verticalChanged = true;
+        }
     }
     h.nextSample = count + 1;
 

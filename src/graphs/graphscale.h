@@ -11,7 +11,7 @@
 // Which parts of the picture the reading changed.
 struct ReadOutcome
 {
-    bool verticalChanged = false;   // a vertical series' extremes grew (or the first drawing)
+    bool verticalChanged = false;   // a vertical scale changed (or the first drawing)
     bool horizontalChanged = false; // the time scale grew (or a vertical scale grew)
 };
 

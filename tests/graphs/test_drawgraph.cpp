@@ -370,10 +370,10 @@ void TestDrawGraph::frameGridAndCurvePixels()
     }
 
     // The curve, one pixel thick: 0 at the bottom's inner edge (y 405) from the left inner edge
-    // to 100 s (x 143), up to 50 (y 405 - 200 at 4 px per unit) at 200 s, then on to 800 s.
-    for (const int x : {43, 100, 143})
+    // to 100 s (x 143), up to 50 (y 405 - 200 at 4 px per unit) at 200 s (x 243), then on to 800 s.
+    for (const int x : {43, 100, 140})
         QCOMPARE(QColor(image.pixel(x, 405)), Colour(VEColour));
-    for (const int x : {243, 300, 500, 843})
+    for (const int x : {250, 300, 500, 843})
         QCOMPARE(QColor(image.pixel(x, 205)), Colour(VEColour));
     QVERIFY(IsWhite(image.pixel(300, 204)));
     QVERIFY(IsWhite(image.pixel(300, 207)));
@@ -489,12 +489,15 @@ void TestDrawGraph::liveDrawingTouchesOnlyTheNewSegment()
     auto graph = Graph(QStringLiteral("C1"));
     AddSerie(*graph, VarVE, QStringLiteral("VE"), QStringLiteral("VE"), QStringLiteral("%6.1f"), 100,
              VEColour);
+    AddSerie(*graph, VarVEMed, QStringLiteral("VE Méd."), QStringLiteral("VE Méd."), QStringLiteral("%6.1f"),
+             100, ColorRGB(0, 128, 255));
     AddSerie(*graph, VarFC, QStringLiteral("FC"), QStringLiteral("FC"), QStringLiteral("%6.0f"), 250,
              FCColour);
     QImage image = White(950, 439);
     auto dados = Samples(51, [](TAmostra& a, int k) {
         a.TempoTotal = 10 * k;
-        a.VE = k == 1 ? 40 : 41 + k % 7;
+        a.VE = k == 1 ? 40 : k < 51 ? 41 + k % 7 : 60; // the last is a new maximum inside the scale
+        a.VEMed = k % 6 == 0 ? 44 : 0;
         a.FC = static_cast<quint16>(k == 1 ? 100 : 101 + k % 5);
     });
     for (int k = 1; k <= 50; ++k) {
@@ -505,13 +508,14 @@ void TestDrawGraph::liveDrawingTouchesOnlyTheNewSegment()
     dados->NumAmostras = 51;
     DrawGraph(image, GraphMode::Live, *dados, *graph, GraphOutput::Screen);
 
-    // Only the pixels between 500 s and 510 s (x 543 to 553) may change.
+    // Only the pixels between 500 s and 510 s (x 543 to 553) change: the mean of the minute has
+    // nothing new before 540 s, and FC after it goes on from 500 s.
     const QRect changed = Difference(before, image);
     QVERIFY(!changed.isEmpty());
     QVERIFY2(changed.left() >= 541 && changed.right() <= 555,
              qPrintable(QStringLiteral("changed %1..%2").arg(changed.left()).arg(changed.right())));
     QCOMPARE(graph->horizontal.series[1].nextSample, 52);
-    QCOMPARE(graph->vertical.series[2].pointCount, 51);
+    QCOMPARE(graph->vertical.series[3].pointCount, 51);
 }
 
 void TestDrawGraph::clearedPlotGetsTheSeriesScalesBack()
@@ -524,7 +528,7 @@ void TestDrawGraph::clearedPlotGetsTheSeriesScalesBack()
     QImage image = White(950, 439);
     auto dados = Samples(21, [](TAmostra& a, int k) {
         a.TempoTotal = 10 * k;
-        a.VE = k < 21 ? 41 + k % 5 : 40.5; // the last one lowers VE's extremes, not its scale
+        a.VE = k < 21 ? 41 + k % 5 : 110; // the last one widens VE's scale, not FC's
         a.FC = 120;
     });
     for (int k = 1; k <= 21; ++k) {
@@ -532,12 +536,11 @@ void TestDrawGraph::clearedPlotGetsTheSeriesScalesBack()
         DrawGraph(image, GraphMode::Live, *dados, *graph, GraphOutput::Screen);
     }
     // The plot was cleared for the whole curves; FC's own scale inside it is there again.
+    QCOMPARE(graph->vertical.series[1].scaleMax, 110.0);
     const int x1 = graph->labelX[1];
     const GraphGeometry& g = graph->geometry;
     QVERIFY(HasInk(image, QRect(x1 - 40, g.top + 1, 38, 9), Colour(FCColour)));
     QVERIFY(HasInk(image, QRect(x1 - 40, g.plotBottom - 12, 38, 10), Colour(FCColour)));
-    QCOMPARE(graph->vertical.series[1].observedMin, 40.5);
-    QCOMPARE(graph->vertical.series[1].scaleMin, 40.0);
 }
 
 void TestDrawGraph::fullRedrawRequestRedrawsEverything()
