@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -74,8 +75,10 @@ private:
     }
 };
 
+// A flat 34 x 34 button with its picture from the picture holder; until the holder has it, the
+// desktop theme's icon or the style's standard one stands in.
 QToolButton* makeButton(QWidget* parent, const char* name, const char* picture, const char* theme,
-                        const QString& fallbackText, const QString& hint)
+                        QStyle::StandardPixmap standard, const QString& hint)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -84,11 +87,10 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* picture, 
     button->setFixedSize(34, 34);
     button->setIconSize(QSize(32, 32));
     const QPixmap pixmap = ui::Picture(QLatin1String(picture));
-    const QIcon icon = pixmap.isNull() ? QIcon::fromTheme(QLatin1String(theme)) : QIcon(pixmap);
+    QIcon icon = pixmap.isNull() ? QIcon::fromTheme(QLatin1String(theme)) : QIcon(pixmap);
     if (icon.isNull())
-        button->setText(fallbackText);
-    else
-        button->setIcon(icon);
+        icon = button->style()->standardIcon(standard);
+    button->setIcon(icon);
     return button;
 }
 
@@ -116,17 +118,18 @@ TfrmVisuGrafico::TfrmVisuGrafico(QWidget* parent) : QDialog(parent)
     lbAguarde_->hide();
 
     bar_ = new QWidget(this);
-    btAreaTransf_ = makeButton(bar_, "btAreaTransf", "imBtnKlipper", "edit-copy", QStringLiteral("Copiar"),
+    btAreaTransf_ = makeButton(bar_, "btAreaTransf", "imBtnKlipper", "edit-copy", QStyle::SP_FileIcon,
                                QStringLiteral("Exportar gráfico para Área de Transferência..."));
-    btSalvar_ = makeButton(bar_, "btSalvar", "imBtnDocumentSave", "document-save", QStringLiteral("Salvar"),
-                           QStringLiteral("Exportar gráfico para arquivo..."));
-    btFechar_ = makeButton(bar_, "btFechar", "imBtnApplicationExit", "window-close", QStringLiteral("Fechar"),
-                           QStringLiteral("Fechar Gráfico..."));
+    btSalvar_ = makeButton(bar_, "btSalvar", "imBtnDocumentSave", "document-save",
+                           QStyle::SP_DialogSaveButton, QStringLiteral("Exportar gráfico para arquivo..."));
+    btFechar_ = makeButton(bar_, "btFechar", "imBtnApplicationExit", "window-close",
+                           QStyle::SP_DialogCloseButton, QStringLiteral("Fechar Gráfico..."));
     connect(btAreaTransf_, &QToolButton::clicked, this, &TfrmVisuGrafico::copyToClipboard);
     connect(btSalvar_, &QToolButton::clicked, this, &TfrmVisuGrafico::salvar);
     connect(btFechar_, &QToolButton::clicked, this, &QDialog::close);
 
     resize(776, 348 + HeadingHeight + BarHeight);
+    placeControls(); // a hidden window gets its resize event only when shown
     ui::CenterOnMain(this);
 }
 
@@ -138,6 +141,11 @@ QSize TfrmVisuGrafico::pictureAreaSize() const
 void TfrmVisuGrafico::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    placeControls();
+}
+
+void TfrmVisuGrafico::placeControls()
+{
     const int w = width();
     const int h = height();
     heading_->setGeometry(3, 0, w - 6, HeadingHeight);

@@ -38,6 +38,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The heading, picture and button bar follow the window's width and height.
+    void placeControls();
     void salvar();
 
     QImage picture_;

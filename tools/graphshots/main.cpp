@@ -1,12 +1,16 @@
-// graphshots [folder]: draws the live graph, the threshold graph, two viewer graphs and the six
-// report graphs of a made-up 20-minute treadmill test into PNG files (default: ./graphshots).
+// graphshots [folder]: draws the live graph, the threshold graph, three viewer graphs, the viewer
+// window, the graph settings dialog and the six report graphs of a made-up 20-minute treadmill
+// test into PNG files (default: ./graphshots). The settings dialog reads the user's own
+// configuration file; nothing is written.
 
 #include "core/formulas.h"
 #include "graphs/drawgraph.h"
+#include "graphs/frmconfgrafico.h"
+#include "graphs/frmvisugrafico.h"
 #include "graphs/graphsetups.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -74,7 +78,7 @@ bool Save(const QImage& image, const QDir& folder, const QString& name)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("graphshots"));
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
@@ -115,6 +119,16 @@ int main(int argc, char** argv)
         DrawGraph(viewer, GraphMode::Viewer, *test, *graph, GraphOutput::Screen);
         ok &= Save(viewer, folder, QStringLiteral("viewer-%1.png").arg(code));
     }
+
+    // The viewer window as the browser shows it, and the graph settings dialog.
+    TfrmVisuGrafico viewerWindow;
+    SetupColumnGraph(*graph, VarFC, false);
+    viewerWindow.show();
+    viewerWindow.drawGraph(*graph, *test);
+    ok &= Save(viewerWindow.grab().toImage(), folder, QStringLiteral("viewer-window.png"));
+    TfrmConfGrafico settings;
+    settings.show();
+    ok &= Save(settings.grab().toImage(), folder, QStringLiteral("settings-dialog.png"));
 
     // The report's six graphs, and the page of them as the report lays them out.
     QImage page = WhiteImage(718, 730);
