@@ -1,6 +1,7 @@
 #include "graphs/frmconfgrafico.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "support/files.h"
 #include "support/messagerecorder.h"
 #include "ui/look.h"
 
@@ -97,11 +98,8 @@ void TestFrmConfGrafico::readsTheKeys()
     QFETCH(QByteArray, file);
     QFETCH(QList<bool>, expected);
 
-    if (!file.isEmpty()) {
-        QFile out(Paths().configFile);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file);
-    }
+    if (!file.isEmpty())
+        QVERIFY(WriteFile(Paths().configFile, file));
     TfrmConfGrafico dialog;
     QCOMPARE(checked(dialog), expected);
     QVERIFY(button(dialog, "btConfirmar")->isEnabled());
@@ -138,9 +136,7 @@ void TestFrmConfGrafico::confirmarWritesEveryKey()
     button(dialog, "btConfirmar")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
-    QFile file(Paths().configFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    const QByteArray text = ReadFile(Paths().configFile);
     for (const char* line : {"GraficoVE=0", "GraficoVEMed=1", "GraficoVE4=1", "GraficoFC=1", "GraficoVO2=0"})
         QVERIFY2(text.contains(line), line);
     TfrmConfGrafico again;

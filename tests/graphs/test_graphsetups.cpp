@@ -1,5 +1,6 @@
 #include "graphs/graphsetups.h"
 #include "store/settings.h"
+#include "support/files.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,11 +146,8 @@ void TestGraphSetups::liveCurvesFromTheSettings()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("aerion.conf"));
-    if (!file.isEmpty()) {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file);
-    }
+    if (!file.isEmpty())
+        QVERIFY(WriteFile(path, file));
     const LiveGraphCurves curves = LiveGraphCurvesFrom(StationSettings(path));
     QCOMPARE((QList<bool>{curves.ve, curves.veMed, curves.ve4, curves.fc, curves.vo2, curves.fcMed}),
              expected);
