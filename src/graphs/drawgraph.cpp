@@ -91,15 +91,16 @@ public:
     void text(int x, int y, const QString& text) { painter_.drawText(x, y + metrics_->ascent(), text); }
     void textRightAligned(int right, int y, const QString& text) { this->text(right - width(text), y, text); }
 
-    // Anti-aliased shapes with sub-pixel coordinates; whole coordinates are pixel centres.
+    // The legend's filled square over the pixels x1 to x2 - 1 and y1 to y2 - 1.
     void square(double x1, double y1, double x2, double y2, const QColor& colour)
     {
         painter_.setRenderHint(QPainter::Antialiasing, true);
         painter_.fillRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)), colour);
         painter_.setRenderHint(QPainter::Antialiasing, false);
     }
-    // One curve as a polyline from its first point; the points are collected in a buffer that
-    // is reserved once for the largest curve, so drawing allocates nothing per point.
+    // One anti-aliased curve as a polyline from its first point, whole coordinates at pixel
+    // centres and the last point included. The points are collected in a buffer reserved once for
+    // the largest curve, so drawing allocates nothing per point.
     void beginCurve(QPointF first)
     {
         curve_.clear();

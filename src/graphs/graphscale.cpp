@@ -233,6 +233,9 @@ ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, Gr
         // The owner resized the bitmap: lay it out again and let every scale follow.
         ComputeLayout(graph, size);
         graph.drawnOnce = false;
+    } else if (seriesCount == 0 && !graph.drawnOnce) {
+        // No vertical scale will place the plot (a live graph with every curve switched off).
+        ComputeLayout(graph, size);
     }
 
     // Live mode reads on from where it stopped; when the owner dropped samples it starts over.
@@ -304,7 +307,7 @@ ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, Gr
 
     h.observedMax = hMax;
     h.observedMin = hMin == 9999 ? 0 : hMin;
-    if (out.horizontalChanged || count < 2 || relayout)
+    if (out.horizontalChanged || count < 2 || relayout || !graph.drawnOnce)
         out.horizontalChanged = HorizontalScale(graph, TimeSpan(h.observedMax, mode, output), mode);
     if (!out.horizontalChanged && graph.rescaled)
         out.horizontalChanged = true;

@@ -50,6 +50,7 @@ private slots:
     void fullRedrawFollowsANewBitmapSize();
     void droppedSamplesRestartTheCurves();
     void reportGraphsAfterTheFirstKeepTheirTimeLabels();
+    void graphWithoutCurvesShowsItsTimeAxis();
     void resetLevels();
 };
 
@@ -659,6 +660,20 @@ void TestDrawGraph::reportGraphsAfterTheFirstKeepTheirTimeLabels()
         QCOMPARE(image->pixel(0, 0), qRgb(0, 0, 0));                                 // border
         QCOMPARE(image->pixel(349, 229), qRgb(0, 0, 0));
     }
+}
+
+void TestDrawGraph::graphWithoutCurvesShowsItsTimeAxis()
+{
+    // Every live curve switched off by hand in the configuration file.
+    auto graph = std::make_unique<TGrafico>();
+    SetupLiveGraph(*graph, LiveGraphCurves{false, false, false, false, false, false});
+    QImage image = White(800, 450);
+    const auto dados = Samples(5, [](TAmostra& a, int k) { a.TempoTotal = 10 * k; });
+    DrawGraph(image, GraphMode::Live, *dados, *graph, GraphOutput::Screen);
+    const GraphGeometry& g = graph->geometry;
+    QCOMPARE(g.plotBottom, 408);
+    QVERIFY(HasInk(image, QRect(1, g.plotBottom, g.plotRight, 12), Qt::black));
+    QCOMPARE(graph->horizontal.series[1].pointCount, 0);
 }
 
 void TestDrawGraph::resetLevels()
