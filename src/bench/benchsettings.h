@@ -45,6 +45,8 @@ struct BenchSettings
     QString potMult = QStringLiteral("1");
     bool exibirTrafego = false;
     bool exibirTrafegoS3 = false;
+
+    bool operator==(const BenchSettings&) const = default;
 };
 
 // The groups of keys the file is read and written by.

@@ -131,7 +131,7 @@ void BoardSession::stopReadings()
 void BoardSession::scheduleReadingPass()
 {
     // One pass at a time; commands queued meanwhile run between passes.
-    if (!m_reading || m_passScheduled || !portOpen())
+    if (!m_reading || m_passScheduled || m_readingWithWindow || !portOpen())
         return;
     m_passScheduled = true;
     QMetaObject::invokeMethod(this, &BoardSession::readingPass, Qt::QueuedConnection);
@@ -143,11 +143,19 @@ void BoardSession::readingPass()
     if (!m_reading || !portOpen())
         return;
     if (bench::ReceiveFrame(m_port.get(), m_frame, 0, ReadingTimeoutMs) && m_frame[3] == FunctionLeitura) {
+        m_readingWithWindow = true;
         emit readingReceived(m_frame);
-        if (bench::SendFrame(m_port.get(), AcknowledgeFrame())) {
-            LoadFrame(AcknowledgeFrame(), m_frame);
-            logFrame(TrafficDirection::Sent, m_frame);
-        }
+        return;
+    }
+    scheduleReadingPass();
+}
+
+void BoardSession::readingHandled()
+{
+    m_readingWithWindow = false;
+    if (portOpen() && bench::SendFrame(m_port.get(), AcknowledgeFrame())) {
+        LoadFrame(AcknowledgeFrame(), m_frame);
+        logFrame(TrafficDirection::Sent, m_frame);
     }
     scheduleReadingPass();
 }

@@ -36,6 +36,8 @@ public slots:
     void sendConfiguration(const bench::BenchFrame& configuration);
     void startReadings();
     void stopReadings();
+    // The window is done with the last reading: acknowledge it and read on.
+    void readingHandled();
 
 signals:
     // Every message sent or received, for the traffic log.
@@ -46,6 +48,9 @@ signals:
     void deviceIdentified(quint8 deviceNumber);
     // The board confirmed the start; readings follow.
     void readingsStarted();
+    // One reading; the loop waits for readingHandled, so what the window sends because of it
+    // (the incline stopping at its target, the readings stopping) goes out before the
+    // acknowledgement and the next reading.
     void readingReceived(const bench::BenchFrame& frame);
 
 private slots:
@@ -64,6 +69,7 @@ private:
     BenchFrame m_frame{};
     bool m_reading = false;
     bool m_passScheduled = false;
+    bool m_readingWithWindow = false;
 };
 
 } // namespace bench

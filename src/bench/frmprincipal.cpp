@@ -317,6 +317,7 @@ void TfrmPrincipal::saveSettings()
 void TfrmPrincipal::setConnectButton(bool connected)
 {
     btConectar->setText(connected ? QStringLiteral("&Desconectar") : QStringLiteral("C&onectar"));
+    m_linkBusy = false;
     btConectar->setEnabled(true);
     cpCOM->setEnabled(!connected);
     btAtualizarCOM->setEnabled(!connected);
@@ -325,6 +326,7 @@ void TfrmPrincipal::setConnectButton(bool connected)
 void TfrmPrincipal::onConectar()
 {
     // The button waits for the board conversation to finish connecting or disconnecting.
+    m_linkBusy = true;
     btConectar->setEnabled(false);
     if (m_connected) {
         m_speed.setDivisions(0);
@@ -529,6 +531,7 @@ void TfrmPrincipal::onReading(const BenchFrame& frame)
         m_incline.setCommand(InclineOff);
         sendConfiguration();
     }
+    toSession([session = m_session] { session->readingHandled(); });
 
     if (!m_reading || !cbPararCom->isChecked())
         return;
@@ -546,10 +549,10 @@ void TfrmPrincipal::closeEvent(QCloseEvent* event)
         saveSettings();
     m_closing = true;
     // While the board conversation still has the port, close it first and come back here.
-    if (m_connected || !btConectar->isEnabled()) {
+    if (m_connected || m_linkBusy) {
         event->ignore();
         setEnabled(false);
-        if (btConectar->isEnabled())
+        if (!m_linkBusy)
             onConectar();
         return;
     }

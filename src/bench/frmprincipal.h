@@ -119,7 +119,8 @@ private:
     TrafficLog m_traffic;
     QString m_portName;
     bool m_connected = false;
-    bool m_reading = false; // "Par&ar" shows
+    bool m_linkBusy = false; // connecting or disconnecting
+    bool m_reading = false;  // "Par&ar" shows
     bool m_closing = false;
     bool m_settingsSaved = false;
     qint64 m_clockStartMs = 0;

@@ -39,6 +39,10 @@ struct SpeedChange
     bool send = false;
 
     std::optional<QString>& unitText(SpeedUnit unit) { return unitTexts[static_cast<std::size_t>(unit)]; }
+    const std::optional<QString>& unitText(SpeedUnit unit) const
+    {
+        return unitTexts[static_cast<std::size_t>(unit)];
+    }
 };
 
 class SpeedSetPoint
