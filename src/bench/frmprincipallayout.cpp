@@ -306,17 +306,17 @@ void TfrmPrincipal::buildVelocidade(QWidget* panel)
         QGroupBox* box = Group(panel, QString(), QRect(8 + int(i) * 116, 100, 112, 190));
         Caption(box, QStringLiteral("Multiplicador"), QRect(6, 8, 100, 16), Qt::AlignHCenter);
         cpMult[i] = NumberBox(box, unit.mult, QRect(6, 26, 100, 24), 0.1, 999.99999, 5, 1, unit.multiplier);
-        lbUnit[i] = Place<QLabel>(box, unit.label, QString::fromLatin1(unit.caption), QRect(6, 66, 100, 36));
+        lbUnit[i] = Place<QLabel>(box, unit.label, QString::fromLatin1(unit.caption), QRect(6, 74, 100, 36));
         lbUnit[i]->setAlignment(Qt::AlignCenter);
         QFont caption = lbUnit[i]->font();
         caption.setPixelSize(22);
         caption.setBold(true);
         lbUnit[i]->setFont(caption);
-        cplbUnit[i] = Place<QLineEdit>(box, unit.labelEdit, QRect(6, 70, 100, 28));
+        cplbUnit[i] = Place<QLineEdit>(box, unit.labelEdit, QRect(6, 78, 100, 28));
         new CaptionEditor(lbUnit[i], cplbUnit[i]);
-        cpUnit[i] = Place<QLineEdit>(box, unit.value, QString::fromLatin1(unit.text), QRect(6, 120, 80, 28));
+        cpUnit[i] = Place<QLineEdit>(box, unit.value, QString::fromLatin1(unit.text), QRect(6, 140, 80, 28));
         cpUnit[i]->setAlignment(Qt::AlignRight);
-        udUnit[i] = Place<UpDownArrows>(box, unit.arrows, QRect(88, 120, 18, 28));
+        udUnit[i] = Place<UpDownArrows>(box, unit.arrows, QRect(88, 140, 18, 28));
     }
 }
 

@@ -53,10 +53,6 @@ public:
     void zeroS2() { m_s2Position = 0; }
     void zeroPot() { m_potZero = m_pot; }
 
-    quint32 readings() const { return m_readings; }
-    quint16 s1Total() const { return m_s1Total; }
-    quint16 s2Position() const { return m_s2Position; }
-
 private:
     quint32 m_readings = 0;
     quint16 m_s1Total = 0;
