@@ -1,9 +1,9 @@
 // The bench window driven through its controls, with the board simulator's model answering on a
 // scripted line in virtual time.
-#include "../../tools/ergosim/ergoboard.h"
 #include "bench/benchmessages.h"
 #include "bench/frmprincipal.h"
 #include "bench/updownarrows.h"
+#include "ergoboard.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedserial.h"
 #include "support/virtualclock.h"

@@ -1,6 +1,6 @@
 // The board simulator's model, driven byte by byte as the bench tool's requests would.
-#include "../../tools/ergosim/ergoboard.h"
 #include "bench/benchmessages.h"
+#include "ergoboard.h"
 
 #include <QtTest>
 
