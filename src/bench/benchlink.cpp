@@ -6,27 +6,12 @@
 #include <algorithm>
 
 namespace bench {
-namespace {
-
-constexpr std::array<const char*, 11> BenchLinkErrorTexts = {
-    "000 - Nenhum",
-    "001 - Erro de Timeout",
-    "002 - Erro de Checksum",
-    "003 - Nenhum Dispositivo enderecadodo",
-    "004 - Endereco Invalido de Dispositivo",
-    "005 - Falha no Dispositivo",
-    "006 - Falha na configuracao do Dispositivo",
-    "007 - Funcao Invalida",
-    "008 - Dados Invalidos",
-    "009 - Inicio da Mensagem nao encontrado",
-    "010 - Fim da Mensagem nao encontrado",
-};
-
-} // namespace
-
 QString BenchLinkErrorText(quint8 code)
 {
-    return code < BenchLinkErrorTexts.size() ? QString::fromLatin1(BenchLinkErrorTexts[code]) : QString();
+    // The board's table is the station's without code 11, and with its own wording of code 3.
+    if (code == LinkNoDevice)
+        return QStringLiteral("003 - Nenhum Dispositivo enderecadodo");
+    return code <= LinkNoEnd ? LinkErrorText(code) : QString();
 }
 
 quint8 LinkError()
