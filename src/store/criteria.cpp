@@ -94,8 +94,8 @@ bool MeetsCriterion(const FieldDef& field, const QVariant& value, const QString&
 
 } // namespace
 
-QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& fields, QList<QVariantList> rows,
-                               Criteria& criteria)
+QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& fields,
+                               QList<QVariantList> rows, Criteria& criteria)
 {
     QList<ActiveCriterion> active;
     for (int i = 0; i < fields.size(); ++i) {

@@ -29,13 +29,14 @@ private:
     QList<QPair<QString, QString>> m_entries;
 };
 
-// Filters the rows of a model with the criteria that name its fields (entries of other names
-// are left alone). Operator digits: 0 "Igual a", 1 "Inicia com", 2 "Contem", 3 "Maior ou Igual
-// que", 4 "Menor ou Igual que". Real columns of the table itself compare their value with the
-// operand read as a number (starts-with and contains use the shown text, exact case); every other
-// field (lookups, texts, integers, dates) compares the text the grid shows: equal and starts-with
-// ignoring case, contains in upper case, at-least and at-most in plain character order. An entry for a real column whose operand does not read as a number is dropped
-// from the list before any row is judged; an entry without a known operator digit restricts
-// nothing. No entries: every row stays.
-QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& fields, QList<QVariantList> rows,
-                               Criteria& criteria);
+// Filters the rows of a model with the criteria that name its fields (entries of other names are
+// left alone). Operator digits: 0 "Igual a", 1 "Inicia com", 2 "Contem", 3 "Maior ou Igual que",
+// 4 "Menor ou Igual que". Real columns of the table itself compare their value with the operand
+// read as a number (starts-with and contains use the shown text, exact case); every other field
+// (lookups, texts, integers, dates) compares the text the grid shows: equal and starts-with
+// ignoring case, contains in upper case, at-least and at-most in plain character order.
+// An entry for a real column whose operand does not read as a number is dropped from the list
+// before any row is judged; an entry without a known operator digit restricts nothing.
+// No entries: every row stays.
+QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& fields,
+                               QList<QVariantList> rows, Criteria& criteria);

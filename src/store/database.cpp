@@ -66,8 +66,9 @@ DatabaseConnection::DatabaseConnection(QString file) : m_file(std::move(file)), 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     // mode=rw opens an existing file only: the connection itself never creates one.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-    m_db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(m_file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                         QStringLiteral("?mode=rw"));
+    m_db.setDatabaseName(
+        QUrl::fromLocalFile(QFileInfo(m_file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=rw"));
 }
 
 DatabaseConnection::~DatabaseConnection()
@@ -88,6 +89,9 @@ Outcome DatabaseConnection::connect()
     }
     if (!m_db.open())
         return Outcome::failure(m_db.lastError().text());
+    // 32 MB of page cache: a whole evaluation (about 5 MB) is stored without spilling pages to the
+    // file before its commit.
+    QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size = -32768"));
     return Outcome::success();
 }
 
@@ -109,9 +113,15 @@ bool DatabaseConnection::canRead(Table table)
 
 bool DatabaseConnection::canWrite()
 {
+    // The write lock shows whether another program holds the file; rewriting the header's
+    // user_version with its own value shows whether the file takes writes at all. The change
+    // stays in memory and is rolled back, so the file is not touched.
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
+    const bool writable =
+        query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
+        query.exec(QStringLiteral("PRAGMA user_version = %1").arg(query.value(0).toLongLong()));
     query.exec(QStringLiteral("ROLLBACK"));
-    return true;
+    return writable;
 }

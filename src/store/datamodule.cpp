@@ -28,8 +28,8 @@ Outcome ColumnValues(Table table, const QVariantMap& values, QStringList& column
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const ColumnDef* column = FindColumn(TableOf(table), it.key());
         if (!column)
-            return Outcome::failure(
-                QStringLiteral("Coluna desconhecida %1 na tabela %2").arg(it.key(), QLatin1String(TableOf(table).name)));
+            return Outcome::failure(QStringLiteral("Coluna desconhecida %1 na tabela %2")
+                                        .arg(it.key(), QLatin1String(TableOf(table).name)));
         columns.append(it.key());
         bound.append(ToColumn(column->kind, it.value()));
     }
@@ -92,8 +92,8 @@ bool TfrmDM::OpenAllTables()
     // database is left exactly as it was. The first check also takes (and drops) the write lock:
     // every table is written to, so a read-only or locked file fails there.
     for (const TableDef& table : Tables()) {
-        const bool usable = m_connection.canRead(table.table) &&
-                            (table.table != Table::Avaliados || m_connection.canWrite());
+        const bool usable =
+            m_connection.canRead(table.table) && (table.table != Table::Avaliados || m_connection.canWrite());
         if (!usable) {
             report(QString::fromUtf8(table.openError));
             m_connection.disconnect();
@@ -291,11 +291,13 @@ Outcome TfrmDM::DeleteRow(Table table, const QVariant& key)
         if (table == Table::Avaliacoes)
             return DeleteEvaluationRows(db, key.toInt());
         if (table == Table::Protocolos)
-            if (Outcome stages = Run(db, QStringLiteral("DELETE FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ?"), {key});
+            if (Outcome stages =
+                    Run(db, QStringLiteral("DELETE FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ?"), {key});
                 !stages)
                 return stages;
         return Run(db,
-                   QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(TableOf(table).name), KeyColumn(table)),
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                       .arg(QLatin1String(TableOf(table).name), KeyColumn(table)),
                    {key});
     });
 }
@@ -324,8 +326,9 @@ Outcome TfrmDM::SaveLaboratorio(const QVariantMap& values)
     return commit({Table::Laboratorio}, [&] {
         // Only the first row in stored order is used.
         QSqlQuery update(db);
-        update.prepare(QStringLiteral("UPDATE LABORATORIO SET %1 WHERE rowid = (SELECT MIN(rowid) FROM LABORATORIO)")
-                           .arg(Assignments(columns)));
+        update.prepare(
+            QStringLiteral("UPDATE LABORATORIO SET %1 WHERE rowid = (SELECT MIN(rowid) FROM LABORATORIO)")
+                .arg(Assignments(columns)));
         for (const QVariant& value : bound)
             update.addBindValue(value);
         if (Outcome ran = Run(update); !ran || update.numRowsAffected() > 0)
@@ -345,8 +348,7 @@ bool TfrmDM::LoadProtocolo(TProtocolo& protocolo)
 
 Outcome TfrmDM::SaveProtocolo(const TProtocolo& protocolo, bool isNew)
 {
-    return commit({Table::Protocolos},
-                  [&] { return WriteProtocolo(m_connection.db(), protocolo, isNew); });
+    return commit({Table::Protocolos}, [&] { return WriteProtocolo(m_connection.db(), protocolo, isNew); });
 }
 
 Outcome TfrmDM::RenumberStages(const TProtocolo& protocolo, int avaliacao)
@@ -355,8 +357,8 @@ Outcome TfrmDM::RenumberStages(const TProtocolo& protocolo, int avaliacao)
                   [&] { return WriteRenumberedStages(m_connection.db(), protocolo, avaliacao); });
 }
 
-Outcome TfrmDM::StoreEvaluationRows(const TDados& dados, const EvaluationRowExtras& extras, EvaluationWrite mode,
-                                    const std::function<void(int)>& onSample)
+Outcome TfrmDM::StoreEvaluationRows(const TDados& dados, const EvaluationRowExtras& extras,
+                                    EvaluationWrite mode, const std::function<void(int)>& onSample)
 {
     return commit({Table::Avaliacoes},
                   [&] { return WriteEvaluationRows(m_connection.db(), dados, extras, mode, onSample); });

@@ -77,12 +77,23 @@ QString InsertStatement(const QString& table, const QStringList& columns)
              QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
 }
 
-QString SampleInsertStatement()
+// Placeholders named after the columns: Qt binds a ready-made name about twice as fast as a
+// position (it formats a name for every positional bind), and binding is most of the cost.
+QStringList SamplePlaceholders()
 {
-    QStringList columns{QStringLiteral("Avaliacao")};
+    QStringList names{QStringLiteral(":Avaliacao")};
     for (const SampleField& field : sampleFields)
-        columns.append(QLatin1String(field.column));
-    return InsertStatement(QStringLiteral("AVALIACOESDADOS"), columns);
+        names.append(u':' + QLatin1String(field.column));
+    return names;
+}
+
+QString SampleInsertStatement(const QStringList& placeholders)
+{
+    QStringList columns;
+    for (const QString& placeholder : placeholders)
+        columns.append(placeholder.mid(1));
+    return QStringLiteral("INSERT INTO AVALIACOESDADOS (%1) VALUES (%2)")
+        .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
 }
 
 QList<std::pair<QString, QVariant>> EvaluationColumns(const TDados& d, const EvaluationRowExtras& x)
@@ -163,20 +174,20 @@ Outcome RequireUnused(const QSqlDatabase& db, int avaliacao)
 
 } // namespace
 
-SampleWriter::SampleWriter(const QSqlDatabase& db) : m_query(db) {}
+SampleWriter::SampleWriter(const QSqlDatabase& db) : m_query(db), m_placeholders(SamplePlaceholders()) {}
 
 Outcome SampleWriter::prepare()
 {
-    if (m_query.prepare(SampleInsertStatement()))
+    if (m_query.prepare(SampleInsertStatement(m_placeholders)))
         return Outcome::success();
     return Outcome::failure(m_query.lastError().text());
 }
 
 Outcome SampleWriter::write(qint32 avaliacao, const TAmostra& amostra)
 {
-    m_query.bindValue(0, avaliacao);
-    for (int i = 0; i < static_cast<int>(sampleFields.size()); ++i)
-        m_query.bindValue(i + 1, sampleFields[static_cast<std::size_t>(i)].get(amostra));
+    m_query.bindValue(m_placeholders[0], avaliacao);
+    for (std::size_t i = 0; i < sampleFields.size(); ++i)
+        m_query.bindValue(m_placeholders[static_cast<qsizetype>(i) + 1], sampleFields[i].get(amostra));
     return Run(m_query);
 }
 
@@ -205,7 +216,8 @@ Outcome WriteEvaluationRows(const QSqlDatabase& db, const TDados& dados, const E
 
 Outcome DeleteEvaluationRows(const QSqlDatabase& db, int avaliacao)
 {
-    if (Outcome samples = Run(db, QStringLiteral("DELETE FROM AVALIACOESDADOS WHERE Avaliacao = ?"), {avaliacao});
+    if (Outcome samples =
+            Run(db, QStringLiteral("DELETE FROM AVALIACOESDADOS WHERE Avaliacao = ?"), {avaliacao});
         !samples)
         return samples;
     return Run(db, QStringLiteral("DELETE FROM AVALIACOES WHERE Avaliacao = ?"), {avaliacao});
@@ -237,8 +249,8 @@ Outcome ReadSamples(const QSqlDatabase& db, int avaliacao, TDados& dados)
 
     while (query.next()) {
         if (dados.NumAmostras == MaxAmostras)
-            return Outcome::failure(
-                QStringLiteral("Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente"));
+            return Outcome::failure(QStringLiteral(
+                "Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente"));
         TAmostra& amostra = dados.Amostras[++dados.NumAmostras];
         for (std::size_t i = 0; i < sampleFields.size(); ++i)
             if (columns[i] >= 0)

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -38,6 +39,7 @@ public:
 
 private:
     QSqlQuery m_query;
+    QStringList m_placeholders;
 };
 
 // Writes the evaluation dados.Avaliacao: its AVALIACOES row and samples 1 to NumAmostras, after

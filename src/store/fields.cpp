@@ -67,7 +67,8 @@ QString DisplayText(const FieldDef& field, const QVariant& value)
         return field.format.isEmpty() ? QString::number(value.toLongLong())
                                       : FormatFloat(field.format, value.toDouble());
     case ColumnKind::Real:
-        return field.format.isEmpty() ? FloatToStr(value.toDouble()) : FormatFloat(field.format, value.toDouble());
+        return field.format.isEmpty() ? FloatToStr(value.toDouble())
+                                      : FormatFloat(field.format, value.toDouble());
     case ColumnKind::Date:
         return DateText(DateFromSql(value).date());
     case ColumnKind::Text:

@@ -12,8 +12,9 @@ namespace {
 
 using K = ColumnKind;
 
-// A field filled from another table: the value of valueColumn in the first source row (in the
-// given order) whose keyColumn equals this row's rowKey field.
+// A field filled from another table: the value of valueColumn in the first row of table `from`
+// whose key equals this row's rowKey field. Rows are taken in stored order; stages in stage order,
+// so a protocol gets its first stage's values (calculated fields).
 struct Derived
 {
     Table model;
@@ -21,53 +22,79 @@ struct Derived
     K kind;
     const char* label;
     const char* format;
-    FieldSource source;
     Table from;
-    const char* keyColumn;
     const char* valueColumn;
     const char* rowKey;
-    const char* order;
 };
-
-constexpr FieldSource Lookup = FieldSource::Lookup;
-constexpr FieldSource Calculated = FieldSource::Calculated;
 
 // clang-format off
 constexpr Derived derivedFields[] = {
-    {Table::Avaliacoes, "NomeAvaliado", K::Text, "Avaliado", "", Lookup, Table::Avaliados, "Avaliado", "Nome", "Avaliado", "rowid"},
-    {Table::Avaliacoes, "Apelido", K::Text, "", "", Lookup, Table::Avaliados, "Avaliado", "Apelido", "Avaliado", "rowid"},
-    {Table::Avaliacoes, "Modalidade", K::Text, "", "", Lookup, Table::Avaliados, "Avaliado", "Modalidade", "Avaliado", "rowid"},
-    {Table::Avaliacoes, "Posicao", K::Text, "Posição", "", Lookup, Table::Avaliados, "Avaliado", "Posicao", "Avaliado", "rowid"},
-    {Table::Avaliacoes, "Altura", K::Real, "", "0.00", Lookup, Table::Avaliados, "Avaliado", "Altura", "Avaliado", "rowid"},
-    {Table::Avaliacoes, "NomeGrupo", K::Text, "Grupo", "", Lookup, Table::Grupos, "Grupo", "Nome", "Grupo", "rowid"},
-    {Table::Avaliacoes, "Temporada", K::Text, "", "", Lookup, Table::Grupos, "Grupo", "Temporada", "Grupo", "rowid"},
-    {Table::Avaliacoes, "NomeProtocolo", K::Text, "Protocolo", "", Lookup, Table::Protocolos, "Protocolo", "Nome", "Protocolo", "rowid"},
-    {Table::Avaliacoes, "NomeAvaliador", K::Text, "Avaliador", "", Lookup, Table::Avaliadores, "Avaliador", "Nome", "Avaliador", "rowid"},
-    {Table::Laboratorio, "NomeAvaliadorPadrao", K::Text, "", "", Lookup, Table::Avaliadores, "Avaliador", "Nome", "AvaliadorPadrao", "rowid"},
-    // The first stage's values beside each protocol.
-    {Table::Protocolos, "Duracao", K::Integer, "Duração", "##0", Calculated, Table::ProtocolosEstagios, "Protocolo", "Duracao", "Protocolo", "Estagio"},
-    {Table::Protocolos, "Carga", K::Real, "Carga (W)", "##0.00", Calculated, Table::ProtocolosEstagios, "Protocolo", "Carga", "Protocolo", "Estagio"},
-    {Table::Protocolos, "CargaKgfm", K::Real, "Carga (kgfm)", "##0.00", Calculated, Table::ProtocolosEstagios, "Protocolo", "CargaKgfm", "Protocolo", "Estagio"},
-    {Table::Protocolos, "CargaIncr", K::Real, "Incr. Carga", "##0.00", Calculated, Table::ProtocolosEstagios, "Protocolo", "CargaIncr", "Protocolo", "Estagio"},
-    {Table::Protocolos, "RPM1", K::Integer, "RPM", "#00", Calculated, Table::ProtocolosEstagios, "Protocolo", "RPM", "Protocolo", "Estagio"},
-    {Table::Protocolos, "Inclinacao", K::Real, "Inclinação", "##0.00", Calculated, Table::ProtocolosEstagios, "Protocolo", "Inclinacao", "Protocolo", "Estagio"},
-    {Table::Protocolos, "InclinacaoIncr", K::Real, "Incr. Inclinação", "##0.00", Calculated, Table::ProtocolosEstagios, "Protocolo", "InclinacaoIncr", "Protocolo", "Estagio"},
+    {Table::Avaliacoes, "NomeAvaliado", K::Text, "Avaliado", "", Table::Avaliados, "Nome", "Avaliado"},
+    {Table::Avaliacoes, "Apelido", K::Text, "", "", Table::Avaliados, "Apelido", "Avaliado"},
+    {Table::Avaliacoes, "Modalidade", K::Text, "", "", Table::Avaliados, "Modalidade", "Avaliado"},
+    {Table::Avaliacoes, "Posicao", K::Text, "Posição", "", Table::Avaliados, "Posicao", "Avaliado"},
+    {Table::Avaliacoes, "Altura", K::Real, "", "0.00", Table::Avaliados, "Altura", "Avaliado"},
+    {Table::Avaliacoes, "NomeGrupo", K::Text, "Grupo", "", Table::Grupos, "Nome", "Grupo"},
+    {Table::Avaliacoes, "Temporada", K::Text, "", "", Table::Grupos, "Temporada", "Grupo"},
+    {Table::Avaliacoes, "NomeProtocolo", K::Text, "Protocolo", "", Table::Protocolos, "Nome", "Protocolo"},
+    {Table::Avaliacoes, "NomeAvaliador", K::Text, "Avaliador", "", Table::Avaliadores, "Nome", "Avaliador"},
+    {Table::Laboratorio, "NomeAvaliadorPadrao", K::Text, "", "", Table::Avaliadores, "Nome", "AvaliadorPadrao"},
+    {Table::Protocolos, "Duracao", K::Integer, "Duração", "##0", Table::ProtocolosEstagios, "Duracao", "Protocolo"},
+    {Table::Protocolos, "Carga", K::Real, "Carga (W)", "##0.00", Table::ProtocolosEstagios, "Carga", "Protocolo"},
+    {Table::Protocolos, "CargaKgfm", K::Real, "Carga (kgfm)", "##0.00", Table::ProtocolosEstagios, "CargaKgfm", "Protocolo"},
+    {Table::Protocolos, "CargaIncr", K::Real, "Incr. Carga", "##0.00", Table::ProtocolosEstagios, "CargaIncr", "Protocolo"},
+    {Table::Protocolos, "RPM1", K::Integer, "RPM", "#00", Table::ProtocolosEstagios, "RPM", "Protocolo"},
+    {Table::Protocolos, "Inclinacao", K::Real, "Inclinação", "##0.00", Table::ProtocolosEstagios, "Inclinacao", "Protocolo"},
+    {Table::Protocolos, "InclinacaoIncr", K::Real, "Incr. Inclinação", "##0.00", Table::ProtocolosEstagios, "InclinacaoIncr", "Protocolo"},
 };
 // clang-format on
 
+bool FromStages(const Derived& d)
+{
+    return d.from == Table::ProtocolosEstagios;
+}
+
 // The columns of the browser's grids, in their order; the models' other columns are hidden.
 const QStringList avaliacoesShown{
-    "Avaliacao",  "NomeAvaliado", "Apelido",       "Modalidade", "Posicao",   "NomeGrupo",
-    "Temporada",  "NomeProtocolo", "TipoTeste",    "TipoErgometro", "AquisicaoFC", "Data",
-    "Idade",      "Sexo",         "Peso",          "Altura",     "FCRepouso", "Gordura",
-    "Individuo",  "FCLimiar1",    "FCLimiar",      "VO2Maximo",  "NomeAvaliador", "Observacao"};
-const QStringList avaliacoesDadosShown{
-    "SeqAmostra",  "Estagio",      "TempoTotal",     "Carga",         "CargaKgfm",       "Inclinacao",
-    "DistanciaPerAmostra", "DistanciaPerEsteira", "Velocidade", "TempoKm", "VE",         "DifVE",
-    "VEMed",       "VE4",          "DifVE4",         "FC",            "DifFC",           "PFCMaxima",
-    "VO2RelCarga", "PVO2FC",       "VO2RelFC",       "VO2Absoluto",   "GastoEnergetico", "VO2MassaMagra",
-    "VEVO2",       "VE4VO2",       "R",              "MET",           "PGlicogenio",     "PGordura",
-    "PFCReservaTeste", "PFCMaxIdade", "PFCReservaIdade", "PFCLimiar1", "PFCLimiar"};
+    "Avaliacao", "NomeAvaliado",  "Apelido",   "Modalidade",    "Posicao",       "NomeGrupo",
+    "Temporada", "NomeProtocolo", "TipoTeste", "TipoErgometro", "AquisicaoFC",   "Data",
+    "Idade",     "Sexo",          "Peso",      "Altura",        "FCRepouso",     "Gordura",
+    "Individuo", "FCLimiar1",     "FCLimiar",  "VO2Maximo",     "NomeAvaliador", "Observacao"};
+const QStringList avaliacoesDadosShown{"SeqAmostra",
+                                       "Estagio",
+                                       "TempoTotal",
+                                       "Carga",
+                                       "CargaKgfm",
+                                       "Inclinacao",
+                                       "DistanciaPerAmostra",
+                                       "DistanciaPerEsteira",
+                                       "Velocidade",
+                                       "TempoKm",
+                                       "VE",
+                                       "DifVE",
+                                       "VEMed",
+                                       "VE4",
+                                       "DifVE4",
+                                       "FC",
+                                       "DifFC",
+                                       "PFCMaxima",
+                                       "VO2RelCarga",
+                                       "PVO2FC",
+                                       "VO2RelFC",
+                                       "VO2Absoluto",
+                                       "GastoEnergetico",
+                                       "VO2MassaMagra",
+                                       "VEVO2",
+                                       "VE4VO2",
+                                       "R",
+                                       "MET",
+                                       "PGlicogenio",
+                                       "PGordura",
+                                       "PFCReservaTeste",
+                                       "PFCMaxIdade",
+                                       "PFCReservaIdade",
+                                       "PFCLimiar1",
+                                       "PFCLimiar"};
 
 const char* const pVO2Carga = "pVO2CARGA";
 
@@ -78,7 +105,7 @@ FieldDef DerivedField(const Derived& d)
     field.kind = d.kind;
     field.label = QString::fromUtf8(d.label);
     field.format = QLatin1String(d.format);
-    field.source = d.source;
+    field.source = FromStages(d) ? FieldSource::Calculated : FieldSource::Lookup;
     return field;
 }
 
@@ -147,11 +174,13 @@ Outcome FillDerived(const QSqlDatabase& db, const Derived& d, const QList<FieldD
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    const TableDef& from = TableOf(d.from);
     if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
-                        .arg(QLatin1String(d.keyColumn), QLatin1String(d.valueColumn),
-                             QLatin1String(TableOf(d.from).name), QLatin1String(d.order))))
+                        .arg(QLatin1String(from.columns.front().name), QLatin1String(d.valueColumn),
+                             QLatin1String(from.name),
+                             FromStages(d) ? QStringLiteral("Estagio") : QStringLiteral("rowid"))))
         return Run(query);
-    const ColumnKind kind = FindColumn(TableOf(d.from), QLatin1String(d.valueColumn))->kind;
+    const ColumnKind kind = FindColumn(from, QLatin1String(d.valueColumn))->kind;
     QHash<qint64, QVariant> values;
     while (query.next())
         if (const std::optional<qint64> key = KeyOf(query.value(0)); key && !values.contains(*key))

@@ -15,7 +15,7 @@ QString OneLetter(QChar letter)
 
 Outcome InsertEstagio(QSqlQuery& insert, int protocolo, int estagio, const TEstagio& e)
 {
-    const QVariantList values{protocolo, estagio,   e.Duracao, e.DuracaoFim, e.Carga,
+    const QVariantList values{protocolo,   estagio,     e.Duracao, e.DuracaoFim, e.Carga,
                               e.CargaKgfm, e.CargaIncr, e.RPM,     e.Inclinacao, e.InclinacaoIncr};
     for (int i = 0; i < values.size(); ++i)
         insert.bindValue(i, values[i]);
@@ -28,8 +28,9 @@ QList<TEstagio> ReadEstagios(const QSqlDatabase& db, int protocolo, Outcome* out
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT Duracao, DuracaoFim, Carga, CargaKgfm, CargaIncr, RPM, Inclinacao, "
-                                 "InclinacaoIncr FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ? ORDER BY Estagio"));
+    query.prepare(
+        QStringLiteral("SELECT Duracao, DuracaoFim, Carga, CargaKgfm, CargaIncr, RPM, Inclinacao, "
+                       "InclinacaoIncr FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ? ORDER BY Estagio"));
     query.addBindValue(protocolo);
     const Outcome ran = Run(query);
     if (outcome)
@@ -53,8 +54,9 @@ QList<TEstagio> ReadEstagios(const QSqlDatabase& db, int protocolo, Outcome* out
 bool ReadProtocolo(const QSqlDatabase& db, TProtocolo& protocolo)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT Protocolo, Nome, TipoErgometro, TipoEstagio, NumEstagios, UnidCarga, "
-                                 "DuracaoTotal FROM PROTOCOLOS WHERE Protocolo = ?"));
+    query.prepare(
+        QStringLiteral("SELECT Protocolo, Nome, TipoErgometro, TipoEstagio, NumEstagios, UnidCarga, "
+                       "DuracaoTotal FROM PROTOCOLOS WHERE Protocolo = ?"));
     query.addBindValue(protocolo.Protocolo);
     if (!Run(query) || !query.next())
         return false;
@@ -76,8 +78,9 @@ bool ReadProtocolo(const QSqlDatabase& db, TProtocolo& protocolo)
 
 Outcome WriteProtocolo(const QSqlDatabase& db, const TProtocolo& p, bool isNew)
 {
-    const QVariantList values{p.Protocolo,    p.Nome, OneLetter(p.TipoErgometro), p.NumEstagios,
-                              OneLetter(p.TipoEstagio), p.UnidCarga, p.DuracaoTotal};
+    const QVariantList values{
+        p.Protocolo, p.Nome,        OneLetter(p.TipoErgometro), p.NumEstagios, OneLetter(p.TipoEstagio),
+        p.UnidCarga, p.DuracaoTotal};
     if (isNew) {
         if (Outcome inserted = Run(db,
                                    QStringLiteral("INSERT INTO PROTOCOLOS (Protocolo, Nome, TipoErgometro, "
@@ -99,13 +102,15 @@ Outcome WriteProtocolo(const QSqlDatabase& db, const TProtocolo& p, bool isNew)
         if (update.numRowsAffected() == 0)
             return Outcome::failure(QStringLiteral("Erro ao alterar Protocolo.\rProtocolo não encontrado!"));
     }
-    if (Outcome cleared = Run(db, QStringLiteral("DELETE FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ?"), {p.Protocolo});
+    if (Outcome cleared =
+            Run(db, QStringLiteral("DELETE FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ?"), {p.Protocolo});
         !cleared)
         return cleared;
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO PROTOCOLOSESTAGIOS (Protocolo, Estagio, Duracao, DuracaoFim, "
-                                       "Carga, CargaKgfm, CargaIncr, RPM, Inclinacao, InclinacaoIncr) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+    if (!insert.prepare(
+            QStringLiteral("INSERT INTO PROTOCOLOSESTAGIOS (Protocolo, Estagio, Duracao, DuracaoFim, "
+                           "Carga, CargaKgfm, CargaIncr, RPM, Inclinacao, InclinacaoIncr) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return Run(insert);
     const int count = std::clamp(p.NumEstagios, 0, MaxEstagios);
     for (int s = 1; s <= count; ++s)
@@ -118,7 +123,8 @@ Outcome WriteRenumberedStages(const QSqlDatabase& db, const TProtocolo& protocol
 {
     QSqlQuery samples(db);
     samples.setForwardOnly(true);
-    samples.prepare(QStringLiteral("SELECT rowid, TempoTotal FROM AVALIACOESDADOS WHERE Avaliacao = ? ORDER BY rowid"));
+    samples.prepare(
+        QStringLiteral("SELECT rowid, TempoTotal FROM AVALIACOESDADOS WHERE Avaliacao = ? ORDER BY rowid"));
     samples.addBindValue(avaliacao);
     if (Outcome ran = Run(samples); !ran)
         return ran;

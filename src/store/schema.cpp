@@ -149,11 +149,8 @@ constexpr ColumnDef avaliacoesDados[] = {
 };
 
 constexpr ColumnDef laboratorio[] = {
-    {"Nome", K::Text},
-    {"AvaliadorPadrao", K::Integer},
-    {"RelLogo", K::Blob, "", "", true},
-    {"RelMargemInf", K::Real},
-    {"RelRodape", K::Text},
+    {"Nome", K::Text},         {"AvaliadorPadrao", K::Integer}, {"RelLogo", K::Blob, "", "", true},
+    {"RelMargemInf", K::Real}, {"RelRodape", K::Text},
 };
 
 constexpr ColumnDef avaliadores[] = {
@@ -232,5 +229,6 @@ QString CreateTableStatement(const TableDef& table)
             key.append(QLatin1String(table.columns[static_cast<std::size_t>(i)].name));
         parts.append(QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QStringLiteral(", "))));
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
 }

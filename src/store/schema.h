@@ -41,7 +41,7 @@ struct TableDef
     Table table;
     const char* name;
     std::span<const ColumnDef> columns;
-    int keyColumns;       // the first keyColumns columns form the key (0: no key)
+    int keyColumns;        // the first keyColumns columns form the key (0: no key)
     const char* openError; // shown when the table cannot be opened
 };
 

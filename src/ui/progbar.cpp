@@ -50,7 +50,6 @@ void TfrmProgBar::showProgress()
 {
     ui::CenterOnMain(this);
     show();
-    raise();
     repaint();
 }
 
