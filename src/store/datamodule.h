@@ -115,6 +115,7 @@ public:
     bool recoveryFlag() const { return m_recovery; }
     void setRecoveryFlag(bool raised) { m_recovery = raised; }
 
+    // The connection itself, for the upgrade's statements.
     DatabaseConnection& connection() { return m_connection; }
 
 private:

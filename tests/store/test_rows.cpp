@@ -48,6 +48,7 @@ void TestRows::firstPersonGetsOneAndTheHighestKeyIsFreedByDeleting()
         QVERIFY(dm.InsertRow(Table::Avaliados, {{"Avaliado", dm.NextKey(Table::Avaliados)}, {"Nome", nome}}));
     QCOMPARE(dm.qAvaliados()->rowCount(), 3);
     QCOMPARE(dm.qAvaliados()->value(2, "Nome").toString(), QString("CARLA"));
+    QCOMPARE(dm.qAvaliados()->findRow("Avaliado", 2), 1);
     QCOMPARE(dm.NextKey(Table::Avaliados), 4);
     QVERIFY(dm.DeleteRow(Table::Avaliados, 3));
     QCOMPARE(dm.NextKey(Table::Avaliados), 3);
