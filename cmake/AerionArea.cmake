@@ -15,6 +15,8 @@ function(aerion_area area)
          "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
     add_library(${target} STATIC ${all})
+    # A header added to the folder must re-run moc even when no other input changed.
+    set_target_properties(${target} PROPERTIES AUTOGEN_TARGET_DEPENDS "${all}")
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
