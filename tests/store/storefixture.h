@@ -5,6 +5,7 @@
 #include "core/records.h"
 #include "store/datamodule.h"
 #include "store/progress.h"
+#include "support/progressrecorder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,30 +28,6 @@ struct SinkRecorder
     {
         return [this](const QString& message) { messages.append(message); };
     }
-};
-
-// Records every progress call as text ("caption:...", "range:0-100", "position:15", "show", "close").
-class ProgressRecorder : public ProgressReporter
-{
-public:
-    QStringList calls;
-    QStringList captions() const
-    {
-        QStringList result;
-        for (const QString& call : calls)
-            if (call.startsWith(QLatin1String("caption:")))
-                result.append(call.mid(8));
-        return result;
-    }
-    void setCaption(const QString& caption) override { calls.append(QStringLiteral("caption:") + caption); }
-    void setRange(int minimum, int maximum) override
-    {
-        calls.append(QStringLiteral("range:%1-%2").arg(minimum).arg(maximum));
-    }
-    void setPosition(int position) override { calls.append(QStringLiteral("position:%1").arg(position)); }
-    void showProgress() override { calls.append(QStringLiteral("show")); }
-    void closeProgress() override { calls.append(QStringLiteral("close")); }
-    void hold(int milliseconds) override { calls.append(QStringLiteral("hold:%1").arg(milliseconds)); }
 };
 
 inline QByteArray FileChecksum(const QString& path)

@@ -1,0 +1,52 @@
+#include "registries/frmcadprotocolos.h"
+
+#include "registries/frmnovoprotocolo.h"
+#include "registries/recordoperations.h"
+#include "store/datamodule.h"
+
+TfrmCadProtocolos::TfrmCadProtocolos(TfrmDM& dm, QWidget* parent)
+    : TRegistryList(dm, Table::Protocolos, dm.qProtocolos(), QStringLiteral("Cadastro de Protocolos"),
+                    "dbProtocolos", parent),
+      m_editor(new TfrmNovoProtocolo(dm, this))
+{
+    setObjectName(QStringLiteral("frmCadProtocolos"));
+}
+
+void TfrmCadProtocolos::InserirExecute()
+{
+    m_editor->OpenNew();
+    if (m_editor->exec() == QDialog::Accepted)
+        selectKey(m_editor->protocolo().Protocolo);
+}
+
+void TfrmCadProtocolos::AlterarExecute()
+{
+    const std::optional<qint64> key = currentKey();
+    if (!key || !m_editor->OpenChange(static_cast<int>(*key)))
+        return;
+    // Saving or not, the list stays on the protocol.
+    m_editor->exec();
+    selectKey(*key);
+}
+
+void TfrmCadProtocolos::ExcluirExecute()
+{
+    const int row = currentRow();
+    const std::optional<qint64> key = currentKey();
+    if (!key || *key <= 0)
+        return;
+    const int stages = model().value(row, QStringLiteral("NumEstagios")).toInt();
+    const auto erase = [this, key, stages] {
+        ProgressReporter& progress = dm().progress();
+        progress.setCaption(QStringLiteral("Excluindo..."));
+        progress.setRange(0, stages);
+        progress.setPosition(0);
+        progress.showProgress();
+        const Outcome deleted = dm().DeleteRow(Table::Protocolos, *key);
+        progress.setPosition(stages);
+        progress.closeProgress();
+        return deleted;
+    };
+    if (DeleteRegistryRow(dm(), Table::Protocolos, *key, this, erase))
+        setCurrentRow(row);
+}

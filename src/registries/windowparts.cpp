@@ -1,0 +1,91 @@
+#include "registries/windowparts.h"
+
+#include "ui/messages.h"
+#include "ui/pictures.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+void ShowTitledError(const QString& text, QWidget* parent)
+{
+    ui::ShowMessage(
+        {QGuiApplication::applicationDisplayName(), ui::MessageIcon::Error, ui::MessageButton::Ok, text},
+        parent);
+}
+
+QPushButton* MakeButton(const QString& caption, const char* objectName)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QLatin1String(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* MakePictureButton(const QString& picture, const QString& hint, const char* objectName)
+{
+    auto* button = MakeButton({}, objectName);
+    const QPixmap pixmap = ui::Picture(picture);
+    button->setIcon(pixmap);
+    button->setIconSize(pixmap.size());
+    button->setToolTip(hint);
+    return button;
+}
+
+QLabel* MakeLabel(const QString& caption, QWidget* buddy, const char* objectName)
+{
+    auto* label = new QLabel(caption);
+    if (objectName)
+        label->setObjectName(QLatin1String(objectName));
+    label->setBuddy(buddy);
+    return label;
+}
+
+FieldExits::FieldExits(QWidget* window) : QObject(window), m_window(window) {}
+
+void FieldExits::watch(QWidget* field, Check check)
+{
+    field->installEventFilter(this);
+    m_checks.append({field, std::move(check)});
+}
+
+bool FieldExits::run(const Check& check)
+{
+    m_checking = true;
+    const bool passed = check();
+    m_checking = false;
+    return passed;
+}
+
+bool FieldExits::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut || m_checking)
+        return false;
+    switch (static_cast<QFocusEvent*>(event)->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        break;
+    }
+    m_pending = static_cast<QWidget*>(watched);
+    QTimer::singleShot(0, this, &FieldExits::runPending);
+    return false;
+}
+
+void FieldExits::runPending()
+{
+    QWidget* field = m_pending;
+    m_pending = nullptr;
+    // A window closed by the click that took the focus checks nothing any more.
+    if (!field || !m_window->isVisible())
+        return;
+    for (const auto& [watched, check] : m_checks)
+        if (watched == field) {
+            run(check);
+            return;
+        }
+}

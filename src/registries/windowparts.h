@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Small pieces every registry window is built from.
+
+// A failed check raised to the application: its text under the application's title, error icon.
+void ShowTitledError(const QString& text, QWidget* parent);
+
+// A push button with its caption and object name.
+QPushButton* MakeButton(const QString& caption, const char* objectName);
+// A picture-only button with its hint.
+QPushButton* MakePictureButton(const QString& picture, const QString& hint, const char* objectName);
+
+// A caption label for a control (its buddy, so the caption's mnemonic reaches the control).
+QLabel* MakeLabel(const QString& caption, QWidget* buddy, const char* objectName = nullptr);
+
+// Checks of the fields that run when a field loses the focus to another control of its window
+// (not when another window, such as a message box, takes it). A check runs once the focus has
+// moved, so it may show its message and put the focus back on its field; while it runs, the
+// focus changes it causes start no other check.
+class FieldExits : public QObject
+{
+    Q_OBJECT
+public:
+    using Check = std::function<bool()>;
+
+    explicit FieldExits(QWidget* window);
+
+    void watch(QWidget* field, Check check);
+    // Forgets a field left but not yet checked (its owner is about to check everything itself).
+    void discard() { m_pending = nullptr; }
+    // Runs a check on behalf of its field, with the same guard as a focus change; false when the
+    // check refused.
+    bool run(const Check& check);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void runPending();
+
+    QWidget* m_window;
+    QList<QPair<QWidget*, Check>> m_checks;
+    QWidget* m_pending = nullptr;
+    bool m_checking = false;
+};
