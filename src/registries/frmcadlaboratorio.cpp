@@ -202,15 +202,16 @@ void TfrmCadLaboratorio::loadRow()
 {
     const StationPaths& paths = Paths();
     InstallDefaultLogo(paths.makerLogoFile);
+    // The user's logo when there is one, else the station's; a file that cannot be read shows
+    // nothing. The logos are files, so they show even before the laboratory has a row.
+    m_userLogo = QFile::exists(paths.logoFile);
+    showLogo(QImage(m_userLogo ? paths.logoFile : paths.makerLogoFile));
     TableModel* laboratorio = m_dm.qLaboratorio();
     if (laboratorio->rowCount() > 0) {
         cpNome->setText(laboratorio->value(0, QStringLiteral("Nome")).toString());
         cpRodape->setText(laboratorio->value(0, QStringLiteral("RelRodape")).toString());
         cpMargemInf->setText(
             Format("%2.2f", laboratorio->value(0, QStringLiteral("RelMargemInf")).toDouble()));
-        // The user's logo when there is one, else the station's; a file that cannot be read shows nothing.
-        m_userLogo = QFile::exists(paths.logoFile);
-        showLogo(QImage(m_userLogo ? paths.logoFile : paths.makerLogoFile));
     }
     if (m_dm.qAvaliadores()->rowCount() > 0)
         dbAvaliadores->setCurrentIndex(m_dm.qAvaliadores()->index(0, 0));
