@@ -1,13 +1,20 @@
+#include "bench/benchsettings.h"
+#include "bench/frmprincipal.h"
+#include "link/qtserialio.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kinetra - Protocolo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kinetra - Protocolo 0.0.1.6"));
-    window.resize(1024, 723);
-    window.show();
+
+    SystemClock clock;
+    bench::BenchServices services;
+    services.serialFactory = QtSerialFactory();
+    services.clock = &clock;
+    services.settingsPath = bench::BenchSettingsFile::besideProgram();
+    bench::TfrmPrincipal frmPrincipal(std::move(services));
+    frmPrincipal.show();
     return app.exec();
 }

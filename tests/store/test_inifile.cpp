@@ -1,4 +1,5 @@
 #include "store/inifile.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,19 +11,6 @@ const QString Section = QStringLiteral("Parametros");
 
 // Binary noise with NUL bytes, invalid UTF-8 and stray brackets.
 const QByteArray Garbage = QByteArray("\x00\xff\xfe[\x80\x81=\x00\x01\x02", 11);
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -104,7 +92,7 @@ void TestIniFile::readString()
     QFETCH(QString, key);
     QFETCH(QString, expected);
     if (!content.isEmpty())
-        writeFile(path_, content);
+        QVERIFY(WriteFile(path_, content));
     QCOMPARE(IniFile(path_).readString(Section, key, QStringLiteral("def")), expected);
 }
 
@@ -135,7 +123,7 @@ void TestIniFile::readTyped()
     QFETCH(bool, flagDefaultFalse);
     QFETCH(bool, flagDefaultTrue);
     QFETCH(double, real);
-    writeFile(path_, "[Parametros]\n" + (value.isEmpty() ? QByteArray() : "K=" + value + "\n"));
+    QVERIFY(WriteFile(path_, "[Parametros]\n" + (value.isEmpty() ? QByteArray() : "K=" + value + "\n")));
     const IniFile ini(path_);
     const QString key = QStringLiteral("K");
     QCOMPARE(ini.readInteger(Section, key, 42), integer);
@@ -174,9 +162,9 @@ void TestIniFile::write()
     QFETCH(QString, value);
     QFETCH(QByteArray, after);
     if (!before.isEmpty())
-        writeFile(path_, before);
+        QVERIFY(WriteFile(path_, before));
     QVERIFY(IniFile(path_).writeString(Section, key, value));
-    QCOMPARE(readFile(path_), after);
+    QCOMPARE(ReadFile(path_), after);
     // The replacement leaves no temporary file behind.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("aerion.conf")});
@@ -211,31 +199,31 @@ void TestIniFile::roundTrip()
 void TestIniFile::nonAsciiKeyIsUtf8()
 {
     QVERIFY(IniFile(path_).writeString(Section, QStringLiteral("Versão"), QStringLiteral("7.0.1.1")));
-    QCOMPARE(readFile(path_), QByteArray("[Parametros]\nVers\xC3\xA3o=7.0.1.1\n"));
+    QCOMPARE(ReadFile(path_), QByteArray("[Parametros]\nVers\xC3\xA3o=7.0.1.1\n"));
 }
 
 void TestIniFile::garbageFileKeepsReadableKeys()
 {
     const QByteArray before = Garbage + "\n[Parametros]\nSerial=COM3\n" + Garbage + "\n";
-    writeFile(path_, before);
+    QVERIFY(WriteFile(path_, before));
     IniFile ini(path_);
     QCOMPARE(ini.readInteger(Section, QStringLiteral("BackupCont"), 0), 0);
     QVERIFY(ini.writeInteger(Section, QStringLiteral("BackupCont"), 12));
     QCOMPARE(ini.readString(Section, QStringLiteral("Serial")), QStringLiteral("COM3"));
     QCOMPARE(ini.readInteger(Section, QStringLiteral("BackupCont"), 0), 12);
-    QCOMPARE(readFile(path_), Garbage + "\n[Parametros]\nSerial=COM3\n" + Garbage + "\nBackupCont=12\n");
+    QCOMPARE(ReadFile(path_), Garbage + "\n[Parametros]\nSerial=COM3\n" + Garbage + "\nBackupCont=12\n");
 }
 
 void TestIniFile::unreadableFileIsLeftAlone()
 {
     // Something that exists under the file's name but cannot be read as a file.
     QVERIFY(QDir().mkpath(path_));
-    writeFile(path_ + QStringLiteral("/dentro"), "x");
+    QVERIFY(WriteFile(path_ + QStringLiteral("/dentro"), "x"));
     IniFile ini(path_);
     QCOMPARE(ini.readString(Section, QStringLiteral("Serial"), QStringLiteral("COM1")),
              QStringLiteral("COM1"));
     QVERIFY(!ini.writeString(Section, QStringLiteral("Serial"), QStringLiteral("COM9")));
-    QCOMPARE(readFile(path_ + QStringLiteral("/dentro")), QByteArray("x"));
+    QCOMPARE(ReadFile(path_ + QStringLiteral("/dentro")), QByteArray("x"));
 }
 
 void TestIniFile::missingFolderFailsWrite()

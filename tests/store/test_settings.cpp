@@ -1,25 +1,9 @@
 #include "store/settings.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestSettings : public QObject
 {
@@ -95,7 +79,8 @@ void TestSettings::defaultsWithoutFile()
 
 void TestSettings::handWrittenFile()
 {
-    writeFile(path_, "[parametros]\nserial=COM7\nHARDWARELIMIAR=2\nAquisicaoFC=0\nBackupCont=300\nEC_56=1\n");
+    QVERIFY(WriteFile(
+        path_, "[parametros]\nserial=COM7\nHARDWARELIMIAR=2\nAquisicaoFC=0\nBackupCont=300\nEC_56=1\n"));
     const StationSettings s(path_);
     QCOMPARE(s.serial(), QStringLiteral("COM7"));
     QCOMPARE(s.hardwareLimiar(), 2);
@@ -123,8 +108,8 @@ void TestSettings::tempoAmostragem()
     QFETCH(QByteArray, stored);
     QFETCH(QString, text);
     QFETCH(int, seconds);
-    writeFile(path_,
-              "[Parametros]\n" + (stored.isEmpty() ? QByteArray() : "TempoAmostragem=" + stored + "\n"));
+    QVERIFY(WriteFile(path_, "[Parametros]\n" +
+                                 (stored.isEmpty() ? QByteArray() : "TempoAmostragem=" + stored + "\n")));
     const StationSettings s(path_);
     QCOMPARE(s.tempoAmostragemText(), text);
     QCOMPARE(s.tempoAmostragem(), seconds);
@@ -145,7 +130,7 @@ void TestSettings::ic()
 {
     QFETCH(QByteArray, stored);
     QFETCH(double, value);
-    writeFile(path_, "[Parametros]\nIC=" + stored + "\n");
+    QVERIFY(WriteFile(path_, "[Parametros]\nIC=" + stored + "\n"));
     const StationSettings s(path_);
     QCOMPARE(s.icText(), QString::fromUtf8(stored));
     QCOMPARE(s.ic(), value);
@@ -169,7 +154,7 @@ void TestSettings::flags()
     QFETCH(QByteArray, stored);
     QFETCH(bool, aquisicaoFC);
     QFETCH(bool, logFCFCMed);
-    writeFile(path_, "[Parametros]\nAquisicaoFC=" + stored + "\nLogFCFCMed=" + stored + "\n");
+    QVERIFY(WriteFile(path_, "[Parametros]\nAquisicaoFC=" + stored + "\nLogFCFCMed=" + stored + "\n"));
     const StationSettings s(path_);
     QCOMPARE(s.aquisicaoFC(), aquisicaoFC);
     QCOMPARE(s.logFCFCMed(), logFCFCMed);
@@ -246,7 +231,7 @@ void TestSettings::everyKeyRoundTrips()
     QCOMPARE(r.exportarAutoExcel(), true);
     QCOMPARE(r.planilhaModelo(), 2);
 
-    const QByteArray file = readFile(path_);
+    const QByteArray file = ReadFile(path_);
     QVERIFY(file.startsWith("[Parametros]\nVers\xC3\xA3o=7.0.1.1\n"));
     QVERIFY(file.contains("\nAquisicaoFC=0\n"));
     QVERIFY(file.contains("\nGraficoVE4=1\n"));
@@ -257,11 +242,11 @@ void TestSettings::writesKeepOtherValues()
 {
     const QByteArray before =
         "; escrito a mão\n[Parametros]\nIC=0,027000\nTempoAmostragem=05\n\n[Outra]\nX=1\n";
-    writeFile(path_, before);
+    QVERIFY(WriteFile(path_, before));
     StationSettings s(path_);
     QVERIFY(s.setBackupCont(11));
     QVERIFY(s.setSerial(QStringLiteral("COM4")));
-    QCOMPARE(readFile(path_), QByteArray("; escrito a mão\n[Parametros]\nIC=0,027000\nTempoAmostragem=05\n"
+    QCOMPARE(ReadFile(path_), QByteArray("; escrito a mão\n[Parametros]\nIC=0,027000\nTempoAmostragem=05\n"
                                          "BackupCont=11\nSerial=COM4\n\n[Outra]\nX=1\n"));
 }
 
@@ -283,21 +268,21 @@ void TestSettings::multiLineObservations()
     StationSettings s(path_);
     QVERIFY(s.setObs(text));
     QVERIFY(s.setProtocolo(2));
-    QCOMPARE(readFile(path_), "[Parametros]\nObs=" + stored + "\nProtocolo=2\n");
+    QCOMPARE(ReadFile(path_), "[Parametros]\nObs=" + stored + "\nProtocolo=2\n");
     QCOMPARE(s.obs(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TestSettings::garbageFileReadsDefaults()
 {
     const QByteArray garbage("\x00\xff\x13[\xfe\x00=\x01", 8);
-    writeFile(path_, garbage + "\n[Parametros]\nSerial=COM5\n" + garbage);
+    QVERIFY(WriteFile(path_, garbage + "\n[Parametros]\nSerial=COM5\n" + garbage));
     StationSettings s(path_);
     QCOMPARE(s.hardwareLimiar(), 3);
     QCOMPARE(s.ic(), 0.027);
     QVERIFY(s.setHardwareLimiar(2));
     QCOMPARE(s.hardwareLimiar(), 2);
     QCOMPARE(s.serial(), QStringLiteral("COM5"));
-    QVERIFY(readFile(path_).startsWith(garbage + "\n[Parametros]\n"));
+    QVERIFY(ReadFile(path_).startsWith(garbage + "\n[Parametros]\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

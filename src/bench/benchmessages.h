@@ -1,0 +1,79 @@
+#pragma once
+
+#include "bench/benchlink.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <optional>
+
+// The ergometer board's messages as the bench tool uses them.
+namespace bench {
+
+enum BoardFunction : quint8 {
+    FunctionIdentificacao = 1,
+    FunctionConfiguracao = 2,
+    FunctionIniciar = 3,
+    FunctionLeitura = 4,
+    FunctionReleitura = 5,
+    FunctionParar = 6,
+    FunctionCodificar = 7,
+    FunctionConfirmacao = 8,
+};
+
+// The board answers the configuration with function 7.
+inline constexpr quint8 ConfigurationReplyFunction = FunctionCodificar;
+
+// Functions above this one are the board's error replies (data byte 0 is the code).
+inline constexpr quint8 ErrorReplyBase = 0xF0;
+
+// Name of a function in the traffic log ("Identificação" … "Confirmação"); empty for others.
+QString FunctionName(quint8 function);
+
+// The fixed requests.
+QByteArray IdentificationFrame(); // 0A C0 D0 01 00 6F 0F
+QByteArray StartFrame();          // 0A C0 D0 03 00 6D 0F
+QByteArray StopFrame();           // 0A C0 D0 06 00 6A 0F
+QByteArray AcknowledgeFrame();    // 0A C0 D0 08 00 68 0F
+
+// Incline command of the configuration.
+enum InclineCommand : quint8 { InclineOff = 0, InclineUp = 1, InclineDown = 2 };
+
+// What the configuration message carries.
+struct BoardConfiguration
+{
+    bool automatic = true;
+    bool relayEngaged = false;
+    bool relayConfigMode = false; // "Configuração" rather than "Inicialização"
+    quint16 divisions = 0;        // speed set-point, 0 to 4000
+    quint8 inclineCommand = InclineOff;
+    quint8 inclineMotorSpeed = 100;
+    double relayTime = 0; // seconds; travels in tenths
+};
+
+inline constexpr int ConfigurationFrameLength = 14;
+
+// The 14-byte configuration frame (function 2) in a buffer of its own.
+BenchFrame BuildConfigurationFrame(const BoardConfiguration& configuration);
+
+// Number of S3 widths in a reading: five pulses, low then high width each.
+inline constexpr int S3WidthCount = 10;
+
+// The reading record of a function-4 frame.
+struct BoardReading
+{
+    quint16 s1 = 0;  // motor speed pulses of this reading
+    quint16 s2 = 0;  // incline position pulses since the previous reading
+    quint16 pot = 0; // potentiometer, absolute
+    quint8 alarm = 0;
+    std::array<quint16, S3WidthCount> s3{}; // S3P1_B, S3P1_A, … S3P5_B, S3P5_A
+};
+
+inline constexpr int ReadingDataCount = 27;
+
+BoardReading DecodeReading(const BenchFrame& frame);
+
+// Limit-switch text of alarm values 0 to 3; nothing for other values.
+std::optional<QString> AlarmText(quint8 alarm);
+
+} // namespace bench

@@ -1,0 +1,196 @@
+#include "graphs/frmvisugrafico.h"
+
+#include "graphs/drawgraph.h"
+#include "ui/centeronmain.h"
+#include "ui/look.h"
+#include "ui/messages.h"
+#include "ui/pictures.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+constexpr int HeadingHeight = 25;
+constexpr int BarHeight = 36;
+
+// imGrafico: the picture at scale 1 from the top-left corner, on white.
+class PictureView : public QWidget
+{
+public:
+    PictureView(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.drawImage(0, 0, picture_);
+    }
+
+private:
+    const QImage& picture_;
+};
+
+// sdExportar: the typed name's extension follows the chosen filter, and the overwrite question
+// is asked about the file that will really be written.
+class ExportDialog : public QFileDialog
+{
+public:
+    explicit ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral("Exportar como"))
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setNameFilters({ExportFilterText(ExportFilter::Jpeg), ExportFilterText(ExportFilter::Bitmap)});
+        setDefaultSuffix(QStringLiteral("jpg"));
+        setSizeGripEnabled(true);
+        connect(this, &QFileDialog::filterSelected, this, [this] { retypeExtension(); });
+    }
+
+    ExportFilter filter() const
+    {
+        return selectedNameFilter() == ExportFilterText(ExportFilter::Bitmap) ? ExportFilter::Bitmap
+                                                                              : ExportFilter::Jpeg;
+    }
+
+    void accept() override
+    {
+        retypeExtension();
+        QFileDialog::accept();
+    }
+
+private:
+    void retypeExtension()
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name && !name->text().trimmed().isEmpty())
+            name->setText(ExportFileName(name->text(), filter()));
+    }
+};
+
+// A flat 34 x 34 button with its picture from the picture holder; until the holder has it, the
+// desktop theme's icon or the style's standard one stands in.
+QToolButton* makeButton(QWidget* parent, const char* name, const char* picture, const char* theme,
+                        QStyle::StandardPixmap standard, const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setFixedSize(34, 34);
+    button->setIconSize(QSize(32, 32));
+    const QPixmap pixmap = ui::Picture(QLatin1String(picture));
+    QIcon icon = pixmap.isNull() ? QIcon::fromTheme(QLatin1String(theme)) : QIcon(pixmap);
+    if (icon.isNull())
+        icon = button->style()->standardIcon(standard);
+    button->setIcon(icon);
+    return button;
+}
+
+} // namespace
+
+TfrmVisuGrafico::TfrmVisuGrafico(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmVisuGrafico"));
+    setWindowTitle(QStringLiteral("Gráfico"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::ApplyWindowLook(this);
+
+    auto* heading = new ui::HeadingStrip(QStringLiteral("Gráfico"), this);
+    heading->setObjectName(QStringLiteral("lbGrafico"));
+    heading_ = heading;
+
+    imGrafico_ = new PictureView(picture_, this);
+    imGrafico_->setObjectName(QStringLiteral("imGrafico"));
+    lbAguarde_ = new QLabel(QStringLiteral("Aguarde..."), imGrafico_);
+    lbAguarde_->setObjectName(QStringLiteral("lbAguarde"));
+    lbAguarde_->setAlignment(Qt::AlignCenter);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    lbAguarde_->setFont(font);
+    lbAguarde_->hide();
+
+    bar_ = new QWidget(this);
+    btAreaTransf_ = makeButton(bar_, "btAreaTransf", "imBtnKlipper", "edit-copy", QStyle::SP_FileIcon,
+                               QStringLiteral("Exportar gráfico para Área de Transferência..."));
+    btSalvar_ = makeButton(bar_, "btSalvar", "imBtnDocumentSave", "document-save",
+                           QStyle::SP_DialogSaveButton, QStringLiteral("Exportar gráfico para arquivo..."));
+    btFechar_ = makeButton(bar_, "btFechar", "imBtnApplicationExit", "window-close",
+                           QStyle::SP_DialogCloseButton, QStringLiteral("Fechar Gráfico..."));
+    connect(btAreaTransf_, &QToolButton::clicked, this, &TfrmVisuGrafico::copyToClipboard);
+    connect(btSalvar_, &QToolButton::clicked, this, &TfrmVisuGrafico::salvar);
+    connect(btFechar_, &QToolButton::clicked, this, &QDialog::close);
+
+    resize(776, 348 + HeadingHeight + BarHeight);
+    placeControls(); // a hidden window gets its resize event only when shown
+    ui::CenterOnMain(this);
+}
+
+QSize TfrmVisuGrafico::pictureAreaSize() const
+{
+    return imGrafico_->size();
+}
+
+void TfrmVisuGrafico::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeControls();
+}
+
+void TfrmVisuGrafico::placeControls()
+{
+    const int w = width();
+    const int h = height();
+    heading_->setGeometry(3, 0, w - 6, HeadingHeight);
+    imGrafico_->setGeometry(0, HeadingHeight, w, h - HeadingHeight - BarHeight);
+    lbAguarde_->setGeometry(imGrafico_->rect());
+    bar_->setGeometry(0, h - BarHeight, w, BarHeight);
+    btAreaTransf_->move(2, 1);
+    btSalvar_->move(38, 1);
+    btFechar_->move(w - 34, 1);
+}
+
+void TfrmVisuGrafico::setAguardeVisible(bool visible)
+{
+    lbAguarde_->setVisible(visible);
+    if (isVisible())
+        imGrafico_->repaint();
+}
+
+void TfrmVisuGrafico::drawGraph(TGrafico& graph, const TDados& dados)
+{
+    setAguardeVisible(true);
+    picture_ = QImage(pictureAreaSize(), QImage::Format_ARGB32);
+    picture_.fill(Qt::white);
+    DrawGraph(picture_, GraphMode::Viewer, dados, graph, GraphOutput::Screen);
+    setAguardeVisible(false);
+    imGrafico_->update();
+}
+
+void TfrmVisuGrafico::copyToClipboard()
+{
+    QGuiApplication::clipboard()->setImage(picture_);
+}
+
+QString TfrmVisuGrafico::exportPicture(const QString& name, ExportFilter filter)
+{
+    const QString path = SaveGraphPicture(picture_, name, filter);
+    if (path.isEmpty())
+        ui::ShowError(QStringLiteral("Não foi possível gravar o arquivo ") + ExportFileName(name, filter),
+                      this);
+    return path;
+}
+
+void TfrmVisuGrafico::salvar()
+{
+    ExportDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        exportPicture(dialog.selectedFiles().constFirst(), dialog.filter());
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+// The ergometer interface board as the simulator plays it: pure logic, no I/O, so a test can drive
+// it byte by byte. It answers the bench tool's requests and makes one reading every 100 ms while
+// started: motor pulses follow the speed set-point, the incline position moves while the incline
+// command is up or down and stops at the limit switches.
+
+#include "link/frame.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QtGlobal>
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace ergosim {
+
+class ErgoBoard
+{
+public:
+    // Board functions (requests and replies).
+    enum Function : quint8 {
+        Identify = 1,
+        Configure = 2,
+        Start = 3,
+        Reading = 4,
+        Stop = 6,
+        Code = 7,
+        Acknowledge = 8,
+    };
+    static constexpr quint8 ErrorReplyBase = 0xF0;
+    // Board error code for a request it does not know ("007 - Funcao Invalida").
+    static constexpr quint8 InvalidFunctionCode = 7;
+
+    // Motor pulses per division and reading: 4000 divisions give 200 pulses every 100 ms.
+    static constexpr double PulsesPerDivision = 0.05;
+    // Incline travel between the lower (0) and the upper limit switch, in position pulses.
+    static constexpr int UpperLimit = 2000;
+    // The potentiometer reads PotAtLower at the lower switch and PotAtUpper at the upper one.
+    static constexpr int PotAtLower = 100;
+    static constexpr int PotAtUpper = 1000;
+
+    explicit ErgoBoard(quint8 deviceNumber = 1) : m_deviceNumber(deviceNumber) {}
+
+    // Requests of function are answered with the error reply 0xF0 + function carrying code.
+    void failFunction(quint8 function, quint8 code) { m_failures[function] = code; }
+
+    // Bytes from the bench tool; returns the replies to send back (possibly none). Bytes that are
+    // not part of a well-formed frame are dropped.
+    QByteArray receive(QByteArrayView bytes)
+    {
+        m_pending.append(bytes.data(), bytes.size());
+        QByteArray replies;
+        for (;;) {
+            const qsizetype start = m_pending.indexOf(char(FrameStartByte));
+            if (start < 0) {
+                m_pending.clear();
+                break;
+            }
+            m_pending.remove(0, start);
+            if (m_pending.size() < FrameDataOffset)
+                break;
+            const int length = quint8(m_pending[4]) + FrameOverhead;
+            if (m_pending.size() < length)
+                break;
+            const QByteArray frame = m_pending.left(length);
+            const auto bytesOfFrame = FrameBytes(frame);
+            if (FrameChecksum(bytesOfFrame) != bytesOfFrame[std::size_t(length - 2)] ||
+                bytesOfFrame[std::size_t(length - 1)] != FrameEndByte) {
+                m_pending.remove(0, 1); // not a frame: look for the next start byte
+                continue;
+            }
+            m_pending.remove(0, length);
+            replies += answer(frame);
+        }
+        return replies;
+    }
+
+    // The reading of the next 100 ms while started; empty while stopped.
+    QByteArray tick()
+    {
+        if (!m_streaming)
+            return {};
+        m_pulses += m_divisions * PulsesPerDivision;
+        const auto s1 = static_cast<quint16>(m_pulses);
+        m_pulses -= s1;
+
+        const int before = m_position;
+        const int step = std::max(1, m_motorSpeed / 10);
+        if (m_inclineCommand == 1)
+            m_position = std::min(m_position + step, UpperLimit);
+        else if (m_inclineCommand == 2)
+            m_position = std::max(m_position - step, 0);
+        const auto s2 = static_cast<quint16>(m_position - before); // moving down wraps below 0
+
+        QByteArray data;
+        putWord(data, s1);
+        putWord(data, s2);
+        putWord(data, pot());
+        data.append(char(alarm()));
+        ++m_readings;
+        for (int pulse = 0; pulse < 5; ++pulse) {
+            // Pulse widths shrink as the motor speeds up, with a little jitter.
+            const int low = 1200 - m_divisions / 5 + pulse * 10 + int(m_readings % 7);
+            const int high = 600 - m_divisions / 10 + pulse * 5 + int(m_readings % 3);
+            putWord(data, quint16(low));
+            putWord(data, quint16(high));
+        }
+        return BuildFrame(Reading, data);
+    }
+
+    quint8 deviceNumber() const { return m_deviceNumber; }
+    bool streaming() const { return m_streaming; }
+    quint16 divisions() const { return m_divisions; }
+    quint8 mode() const { return m_mode; }
+    quint8 inclineCommand() const { return m_inclineCommand; }
+    int motorSpeed() const { return m_motorSpeed; }
+    quint16 relayTenths() const { return m_relayTenths; }
+    int position() const { return m_position; }
+    quint16 pot() const { return quint16(PotAtLower + m_position * (PotAtUpper - PotAtLower) / UpperLimit); }
+    // Limit switches: 1 lower, 2 upper.
+    quint8 alarm() const { return quint8((m_position <= 0 ? 1 : 0) | (m_position >= UpperLimit ? 2 : 0)); }
+    int acknowledgements() const { return m_acknowledgements; }
+
+private:
+    static void putWord(QByteArray& data, quint16 value)
+    {
+        data.append(char(value >> 8));
+        data.append(char(value & 0xFF));
+    }
+
+    static quint16 word(const QByteArray& frame, int dataIndex)
+    {
+        const int at = FrameDataOffset + dataIndex;
+        return quint16(quint8(frame[at]) << 8 | quint8(frame[at + 1]));
+    }
+
+    QByteArray answer(const QByteArray& frame)
+    {
+        const quint8 function = quint8(frame[3]);
+        const int count = quint8(frame[4]);
+        const auto failure = m_failures.find(function);
+        if (failure != m_failures.end())
+            return errorReply(function, failure->second);
+        switch (function) {
+        case Identify:
+            return BuildFrame(Identify, QByteArray(1, char(m_deviceNumber)));
+        case Configure:
+            if (count < 7)
+                return errorReply(function, InvalidFunctionCode + 1); // "008 - Dados Invalidos"
+            m_mode = quint8(frame[FrameDataOffset]);
+            m_divisions = std::min<quint16>(word(frame, 1), 4000);
+            m_inclineCommand = quint8(frame[FrameDataOffset + 3]);
+            m_motorSpeed = quint8(frame[FrameDataOffset + 4]);
+            m_relayTenths = word(frame, 5);
+            return BuildFrame(Code);
+        case Start:
+            m_streaming = true;
+            return BuildFrame(Start);
+        case Stop:
+            m_streaming = false;
+            return BuildFrame(Stop);
+        case Code:
+            if (count < 1)
+                return errorReply(function, InvalidFunctionCode + 1);
+            m_deviceNumber = quint8(frame[FrameDataOffset]);
+            return BuildFrame(Code, QByteArray(1, char(m_deviceNumber)));
+        case Acknowledge:
+            ++m_acknowledgements;
+            return {};
+        default:
+            return errorReply(function, InvalidFunctionCode);
+        }
+    }
+
+    static QByteArray errorReply(quint8 function, quint8 code)
+    {
+        return BuildFrame(quint8(ErrorReplyBase + (function & 0x0F)), QByteArray(1, char(code)));
+    }
+
+    QByteArray m_pending;
+    std::map<quint8, quint8> m_failures;
+    quint8 m_deviceNumber;
+    bool m_streaming = false;
+    quint8 m_mode = 2;
+    quint16 m_divisions = 0;
+    quint8 m_inclineCommand = 0;
+    int m_motorSpeed = 100;
+    quint16 m_relayTenths = 0;
+    int m_position = 0;
+    double m_pulses = 0;
+    quint32 m_readings = 0;
+    int m_acknowledgements = 0;
+};
+
+} // namespace ergosim

@@ -1,0 +1,144 @@
+// ergosim: plays the ergometer interface board on a pseudo-terminal for the bench tool.
+//
+//   ergosim [--device N] [--link PATH] [--fail FUNCTION:CODE]...
+//
+// Prints the terminal's device path on the first line of its output; --link also makes PATH a
+// symbolic link to it. Point the bench tool at it with AERION_SERIAL_PORTS=PATH.
+#include "ergoboard.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int)
+{
+    stopRequested = 1;
+}
+
+// Writes what the master can take now; with nobody reading the terminal, readings are dropped
+// rather than blocking the board.
+void WriteMaster(int master, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+bool ParseFailure(const QString& text, ergosim::ErgoBoard& board)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool functionOk = false;
+    bool codeOk = false;
+    const uint function = parts.value(0).toUInt(&functionOk, 0);
+    const uint code = parts.value(1).toUInt(&codeOk, 0);
+    if (parts.size() != 2 || !functionOk || !codeOk || function > 0x0F || code > 0xFF)
+        return false;
+    board.failFunction(quint8(function), quint8(code));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("ergosim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Ergometer interface board simulator on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption deviceOption(QStringLiteral("device"),
+                                          QStringLiteral("Device number (default 1)."), QStringLiteral("N"),
+                                          QStringLiteral("1"));
+    const QCommandLineOption linkOption(QStringLiteral("link"),
+                                        QStringLiteral("Also reach the terminal through this symbolic link."),
+                                        QStringLiteral("PATH"));
+    const QCommandLineOption failOption(
+        QStringLiteral("fail"),
+        QStringLiteral("Answer requests of FUNCTION with the error reply 0xF0+FUNCTION carrying CODE."),
+        QStringLiteral("FUNCTION:CODE"));
+    parser.addOptions({deviceOption, linkOption, failOption});
+    parser.process(app);
+
+    bool deviceOk = false;
+    const uint device = parser.value(deviceOption).toUInt(&deviceOk);
+    if (!deviceOk || device > 255) {
+        std::fprintf(stderr, "ergosim: --device takes 0 to 255\n");
+        return 2;
+    }
+    ergosim::ErgoBoard board(static_cast<quint8>(device));
+    for (const QString& failure : parser.values(failOption)) {
+        if (!ParseFailure(failure, board)) {
+            std::fprintf(stderr, "ergosim: --fail takes FUNCTION:CODE (function 0 to 15, code 0 to 255)\n");
+            return 2;
+        }
+    }
+
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        std::perror("ergosim: openpty");
+        return 1;
+    }
+    // The slave stays open here so the master never sees a hang-up between the bench tool's opens.
+    termios settings{};
+    tcgetattr(slave, &settings);
+    cfmakeraw(&settings);
+    tcsetattr(slave, TCSANOW, &settings);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    const QString link = parser.value(linkOption);
+    if (!link.isEmpty()) {
+        QFile::remove(link);
+        if (!QFile::link(QString::fromLocal8Bit(name), link)) {
+            std::fprintf(stderr, "ergosim: cannot make the link %s\n", qPrintable(link));
+            return 1;
+        }
+    }
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+
+    QSocketNotifier requests(master, QSocketNotifier::Read);
+    QObject::connect(&requests, &QSocketNotifier::activated, [&] {
+        char chunk[256];
+        ssize_t n = 0;
+        while ((n = ::read(master, chunk, sizeof chunk)) > 0)
+            WriteMaster(master, board.receive(QByteArrayView(chunk, n)));
+    });
+
+    QTimer readings;
+    QObject::connect(&readings, &QTimer::timeout, [&] {
+        if (stopRequested)
+            app.quit();
+        else
+            WriteMaster(master, board.tick());
+    });
+    readings.start(100);
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    const int result = app.exec();
+    if (!link.isEmpty())
+        QFile::remove(link);
+    ::close(slave);
+    ::close(master);
+    return result;
+}
