@@ -4,6 +4,7 @@
 #include "evaluation/grapharea.h"
 #include "evaluation/livepanels.h"
 #include "evaluation/sensoricongroup.h"
+#include "graphs/frmconfgrafico.h"
 #include "setup/comdialog.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -150,6 +151,8 @@ void TfrmPrincipal::createActions()
     on("Parametros", [this] {
         runWindowOf(QStringLiteral("Parametros"), [this](QDialog*) { ReloadHeartRateSettings(); });
     });
+    setCommandWindow(QStringLiteral("ConfigGrafico"),
+                     [](QWidget* parent) { return std::make_unique<TfrmConfGrafico>(parent); });
     on("Comunicacao", &TfrmPrincipal::ComunicacaoExecute);
     on("TesteSensor", &TfrmPrincipal::TesteSensorExecute);
     on("Fechar", &TfrmPrincipal::FecharExecute);

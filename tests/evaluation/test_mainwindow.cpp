@@ -62,6 +62,7 @@ private slots:
     void commandsOfTheTable();
     void menusAndToolbar();
     void commandWindowHasEverythingElseOff();
+    void graphCommandOpensTheGraphSettings();
     void fecharRemindsFromTenEvaluations_data();
     void fecharRemindsFromTenEvaluations();
     void ownCloseButtonNeitherCountsNorAsks();
@@ -227,6 +228,22 @@ void TestMainWindow::commandWindowHasEverythingElseOff()
     QVERIFY(window.link().pollingEnabled());
     QTRY_COMPARE(window.GetSensorIcon(SensorInterface), int(SensorRed));
     QCOMPARE(m_messages->messages().size(), 0);
+}
+
+void TestMainWindow::graphCommandOpensTheGraphSettings()
+{
+    TfrmPrincipal window(NoPorts());
+    window.show();
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        opened = dialog ? QString::fromLatin1(dialog->metaObject()->className()) : QString();
+        if (auto* modal = qobject_cast<QDialog*>(dialog))
+            modal->reject();
+    });
+    window.action(QStringLiteral("ConfigGrafico"))->trigger();
+    QCOMPARE(opened, QStringLiteral("TfrmConfGrafico"));
+    QVERIFY(window.action(QStringLiteral("ConfigGrafico"))->isEnabled());
 }
 
 void TestMainWindow::fecharRemindsFromTenEvaluations_data()
