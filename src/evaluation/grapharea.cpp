@@ -30,6 +30,8 @@ GraphArea::GraphArea(QWidget* parent)
     avaliado->setFont(ArialPixels(21, true));
     m_nome->setObjectName(QStringLiteral("lbAvaliadoNome"));
     m_nome->setFont(ArialPixels(21, false));
+    // A long name gives way to the 30-second line and the buttons.
+    m_nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_fc30s->setObjectName(QStringLiteral("lbFC30s"));
     m_fc30s->hide();
@@ -59,8 +61,7 @@ GraphArea::GraphArea(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(avaliado);
-    top->addWidget(m_nome);
-    top->addStretch();
+    top->addWidget(m_nome, 1);
     top->addWidget(m_fc30s);
     top->addSpacing(8);
     top->addWidget(m_recuperacao);
