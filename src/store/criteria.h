@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/fields.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+// The selection criteria of the evaluation list (slCriterios): one name=value entry per field that
+// has a criterion. The name is the field's component name ("qAvaliacoesNomeAvaliado"); the value is
+// the operator digit followed by the operand in upper case without surrounding blanks ("2SILVA").
+class Criteria
+{
+public:
+    // Adds the entry or replaces the one of that name.
+    void set(const QString& name, const QString& value);
+    void remove(const QString& name);
+    bool contains(const QString& name) const { return indexOf(name) >= 0; }
+    // The entry's value; empty when there is none.
+    QString value(const QString& name) const;
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    int count() const { return static_cast<int>(m_entries.size()); }
+    void clear() { m_entries.clear(); }
+
+private:
+    qsizetype indexOf(const QString& name) const;
+
+    QList<QPair<QString, QString>> m_entries;
+};
+
+// Filters the rows of a model with the criteria that name its fields (entries of other names are
+// left alone). Operator digits: 0 "Igual a", 1 "Inicia com", 2 "Contem", 3 "Maior ou Igual que",
+// 4 "Menor ou Igual que". Real columns of the table itself compare their value with the operand
+// read as a number (starts-with and contains use the shown text, exact case); every other field
+// (lookups, texts, integers, dates) compares the text the grid shows: equal and starts-with
+// ignoring case, contains in upper case, at-least and at-most in plain character order.
+// An entry for a real column whose operand does not read as a number is dropped from the list
+// before any row is judged; an entry without a known operator digit restricts nothing.
+// No entries: every row stays.
+QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& fields,
+                               QList<QVariantList> rows, Criteria& criteria);

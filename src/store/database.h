@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/outcome.h"
+#include "store/schema.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Creates a new, empty evaluation database at the path with every table of the current schema.
+// The file is built under a scratch name and moved into place only when complete, and
+// an existing file at the path is never replaced (the creation then fails).
+Outcome CreateDatabaseFile(const QString& path);
+
+// One SQLite connection to the evaluation database file. Connecting creates the file when it does
+// not exist yet; an existing file is only opened, never created over or written by the checks.
+class DatabaseConnection
+{
+public:
+    explicit DatabaseConnection(QString file);
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    const QString& file() const { return m_file; }
+    QSqlDatabase& db() { return m_db; }
+
+    Outcome connect();
+    // False when the driver reports that the connection could not be closed cleanly.
+    bool disconnect();
+    bool isConnected() const { return m_db.isOpen(); }
+
+    // The table exists and can be read (so the file is a database this program can read).
+    bool canRead(Table table);
+    // The file takes a write lock now: it is neither read-only nor locked by another program.
+    // Nothing is written.
+    bool canWrite();
+
+private:
+    QString m_file;
+    QString m_name;
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,400 @@
+#include "store/datamodule.h"
+
+#include "store/modelrows.h"
+#include "store/protocolrows.h"
+#include "store/sqlvalues.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString connectError = QStringLiteral("Erro ao ativar sessão do banco de dados!");
+const QString disconnectError = QStringLiteral("Erro ao desativar sessão do banco de dados!");
+
+QString KeyColumn(Table table)
+{
+    return QLatin1String(TableOf(table).columns.front().name);
+}
+
+bool IsRegistry(Table table)
+{
+    return TableOf(table).keyColumns == 1;
+}
+
+// The column names and values of a change, checked against the table's columns so that only
+// column names of this program ever become part of a statement.
+Outcome ColumnValues(Table table, const QVariantMap& values, QStringList& columns, QVariantList& bound)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const ColumnDef* column = FindColumn(TableOf(table), it.key());
+        if (!column)
+            return Outcome::failure(QStringLiteral("Coluna desconhecida %1 na tabela %2")
+                                        .arg(it.key(), QLatin1String(TableOf(table).name)));
+        columns.append(it.key());
+        bound.append(ToColumn(column->kind, it.value()));
+    }
+    if (columns.isEmpty())
+        return Outcome::failure(QStringLiteral("Nenhuma coluna informada"));
+    return Outcome::success();
+}
+
+QString Assignments(const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& column : columns)
+        parts.append(column + QStringLiteral(" = ?"));
+    return parts.join(QStringLiteral(", "));
+}
+
+std::optional<qint64> FirstValue(QSqlQuery& query)
+{
+    if (!Run(query) || !query.next() || query.value(0).isNull())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+TfrmDM::TfrmDM(const QString& databaseFile, MessageSink errorSink, QObject* parent)
+    : QObject(parent), m_connection(databaseFile), m_errorSink(std::move(errorSink))
+{
+    for (const TableDef& table : Tables())
+        m_models[static_cast<std::size_t>(table.table)] =
+            new TableModel(ModelName(table.table), ModelFields(table.table), this);
+    m_opened = OpenAllTables();
+}
+
+TfrmDM::~TfrmDM()
+{
+    CloseAllTables();
+}
+
+void TfrmDM::report(const QString& message)
+{
+    if (m_errorSink)
+        m_errorSink(message);
+}
+
+void TfrmDM::setProgress(ProgressReporter* progress)
+{
+    m_progress = progress ? progress : &m_noProgress;
+}
+
+bool TfrmDM::OpenAllTables()
+{
+    if (m_open)
+        return true;
+    if (!m_connection.connect()) {
+        report(connectError);
+        return false;
+    }
+    // Every table is checked before anything is written, so a file that is not this program's
+    // database is left exactly as it was. The first check also takes (and drops) the write lock:
+    // every table is written to, so a read-only or locked file fails there.
+    for (const TableDef& table : Tables()) {
+        const bool usable =
+            m_connection.canRead(table.table) && (table.table != Table::Avaliados || m_connection.canWrite());
+        if (!usable) {
+            report(QString::fromUtf8(table.openError));
+            m_connection.disconnect();
+            return false;
+        }
+    }
+    if (!ensureIndividualGroup()) {
+        report(QString::fromUtf8(TableOf(Table::Grupos).openError));
+        m_connection.disconnect();
+        return false;
+    }
+    m_open = true;
+    if (!loadModels()) {
+        CloseAllTables();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmDM::ensureIndividualGroup()
+{
+    QSqlQuery query(m_connection.db());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE Grupo = 0"));
+    const std::optional<qint64> count = FirstValue(query);
+    if (!count)
+        return false;
+    if (*count > 0)
+        return true;
+    return bool(InTransaction(m_connection.db(), [&] {
+        return Run(m_connection.db(), QStringLiteral("INSERT INTO GRUPOS (Grupo, Nome) VALUES (?, ?)"),
+                   {0, QStringLiteral("INDIVIDUAL")});
+    }));
+}
+
+bool TfrmDM::loadModels()
+{
+    for (const TableDef& table : Tables())
+        if (!readTable(table.table)) {
+            report(QString::fromUtf8(table.openError));
+            return false;
+        }
+    return true;
+}
+
+bool TfrmDM::readTable(Table table)
+{
+    TableModel* target = model(table);
+    int parent = 0;
+    if (table == Table::ProtocolosEstagios)
+        parent = m_estagiosProtocolo;
+    else if (table == Table::AvaliacoesDados)
+        parent = m_dadosAvaliacao;
+    QList<QVariantList> rows;
+    if (!ReadModelRows(m_connection.db(), table, parent, target->fields(), rows))
+        return false;
+    if (table == Table::Avaliacoes)
+        rows = FilterRows(target->objectName(), target->fields(), std::move(rows), m_criteria);
+    target->setRows(std::move(rows));
+    return true;
+}
+
+bool TfrmDM::CloseAllTables()
+{
+    for (TableModel* m : m_models)
+        m->clear();
+    m_open = false;
+    if (m_connection.disconnect())
+        return true;
+    report(disconnectError);
+    return false;
+}
+
+bool TfrmDM::refresh(Table table)
+{
+    return m_open && readTable(table);
+}
+
+bool TfrmDM::openProtocolosEstagios(int protocolo)
+{
+    m_estagiosProtocolo = protocolo;
+    return refresh(Table::ProtocolosEstagios);
+}
+
+bool TfrmDM::openAvaliacoesDados(int avaliacao)
+{
+    m_dadosAvaliacao = avaliacao;
+    return refresh(Table::AvaliacoesDados);
+}
+
+void TfrmDM::refreshAfterChange(Table table)
+{
+    refresh(table);
+    switch (table) {
+    case Table::Protocolos:
+        refresh(Table::ProtocolosEstagios);
+        refresh(Table::Avaliacoes);
+        break;
+    case Table::Avaliados:
+    case Table::Grupos:
+        refresh(Table::Avaliacoes);
+        break;
+    case Table::Avaliadores:
+        refresh(Table::Avaliacoes);
+        refresh(Table::Laboratorio);
+        break;
+    case Table::Avaliacoes:
+        refresh(Table::AvaliacoesDados);
+        break;
+    case Table::ProtocolosEstagios:
+    case Table::AvaliacoesDados:
+    case Table::Laboratorio:
+        break;
+    }
+}
+
+Outcome TfrmDM::commit(std::initializer_list<Table> changed, const std::function<Outcome()>& work)
+{
+    if (!m_open)
+        return Outcome::failure(QStringLiteral("O banco de dados não está aberto"));
+    Outcome outcome = InTransaction(m_connection.db(), work);
+    // Re-read even after a rollback, so that the grids show what is stored.
+    for (const Table table : changed)
+        refreshAfterChange(table);
+    return outcome;
+}
+
+qint64 TfrmDM::NextKey(Table table)
+{
+    Q_ASSERT(IsRegistry(table));
+    const QString key = KeyColumn(table);
+    const QString name = QLatin1String(TableOf(table).name);
+    QSqlQuery highest(m_connection.db());
+    highest.prepare(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, name));
+    const qint64 next = FirstValue(highest).value_or(0) + 1;
+    if (table != Table::Avaliadores)
+        return next;
+    // Evaluators are read unsorted: the last one stored gives the number, unless that number is
+    // already taken by an evaluator stored earlier.
+    QSqlQuery last(m_connection.db());
+    last.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(key, name));
+    const std::optional<qint64> lastKey = FirstValue(last);
+    if (!lastKey)
+        return next;
+    QSqlQuery taken(m_connection.db());
+    taken.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(name, key));
+    taken.addBindValue(*lastKey + 1);
+    return FirstValue(taken).value_or(1) == 0 ? *lastKey + 1 : next;
+}
+
+Outcome TfrmDM::InsertRow(Table table, const QVariantMap& values)
+{
+    Q_ASSERT(IsRegistry(table));
+    QStringList columns;
+    QVariantList bound;
+    if (Outcome checked = ColumnValues(table, values, columns, bound); !checked)
+        return checked;
+    return commit({table}, [&] {
+        return Run(m_connection.db(),
+                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(QLatin1String(TableOf(table).name), columns.join(QStringLiteral(", ")),
+                            QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                   bound);
+    });
+}
+
+Outcome TfrmDM::UpdateRow(Table table, const QVariant& key, const QVariantMap& values)
+{
+    Q_ASSERT(IsRegistry(table));
+    QStringList columns;
+    QVariantList bound;
+    if (Outcome checked = ColumnValues(table, values, columns, bound); !checked)
+        return checked;
+    bound.append(key);
+    return commit({table}, [&] {
+        QSqlQuery update(m_connection.db());
+        update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                           .arg(QLatin1String(TableOf(table).name), Assignments(columns), KeyColumn(table)));
+        for (const QVariant& value : bound)
+            update.addBindValue(value);
+        if (Outcome ran = Run(update); !ran)
+            return ran;
+        if (update.numRowsAffected() == 0)
+            return Outcome::failure(QStringLiteral("Registro não encontrado"));
+        return Outcome::success();
+    });
+}
+
+Outcome TfrmDM::DeleteRow(Table table, const QVariant& key)
+{
+    Q_ASSERT(IsRegistry(table));
+    if (table == Table::Grupos && key.toLongLong() == 0)
+        return Outcome::success();
+    const QSqlDatabase& db = m_connection.db();
+    return commit({table}, [&] {
+        if (table == Table::Avaliacoes)
+            return DeleteEvaluationRows(db, key.toInt());
+        if (table == Table::Protocolos)
+            if (Outcome stages =
+                    Run(db, QStringLiteral("DELETE FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ?"), {key});
+                !stages)
+                return stages;
+        return Run(db,
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                       .arg(QLatin1String(TableOf(table).name), KeyColumn(table)),
+                   {key});
+    });
+}
+
+bool TfrmDM::UsedByAvaliacoes(Table table, qint64 key)
+{
+    QSqlQuery query(m_connection.db());
+    // The evaluator is kept as the text of its number.
+    if (table == Table::Avaliadores) {
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM AVALIACOES WHERE TRIM(Avaliador) = ?"));
+        query.addBindValue(QString::number(key));
+    } else {
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM AVALIACOES WHERE %1 = ?").arg(KeyColumn(table)));
+        query.addBindValue(key);
+    }
+    return FirstValue(query).value_or(0) > 0;
+}
+
+Outcome TfrmDM::SaveLaboratorio(const QVariantMap& values)
+{
+    QStringList columns;
+    QVariantList bound;
+    if (Outcome checked = ColumnValues(Table::Laboratorio, values, columns, bound); !checked)
+        return checked;
+    const QSqlDatabase& db = m_connection.db();
+    return commit({Table::Laboratorio}, [&] {
+        // Only the first row in stored order is used.
+        QSqlQuery update(db);
+        update.prepare(
+            QStringLiteral("UPDATE LABORATORIO SET %1 WHERE rowid = (SELECT MIN(rowid) FROM LABORATORIO)")
+                .arg(Assignments(columns)));
+        for (const QVariant& value : bound)
+            update.addBindValue(value);
+        if (Outcome ran = Run(update); !ran || update.numRowsAffected() > 0)
+            return ran;
+        return Run(db,
+                   QStringLiteral("INSERT INTO LABORATORIO (%1) VALUES (%2)")
+                       .arg(columns.join(QStringLiteral(", ")),
+                            QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                   bound);
+    });
+}
+
+bool TfrmDM::LoadProtocolo(TProtocolo& protocolo)
+{
+    return m_open && ReadProtocolo(m_connection.db(), protocolo);
+}
+
+Outcome TfrmDM::SaveProtocolo(const TProtocolo& protocolo, bool isNew)
+{
+    return commit({Table::Protocolos}, [&] { return WriteProtocolo(m_connection.db(), protocolo, isNew); });
+}
+
+Outcome TfrmDM::RenumberStages(const TProtocolo& protocolo, int avaliacao)
+{
+    return commit({Table::AvaliacoesDados},
+                  [&] { return WriteRenumberedStages(m_connection.db(), protocolo, avaliacao); });
+}
+
+Outcome TfrmDM::StoreEvaluationRows(const TDados& dados, const EvaluationRowExtras& extras,
+                                    EvaluationWrite mode, const std::function<void(int)>& onSample)
+{
+    return commit({Table::Avaliacoes},
+                  [&] { return WriteEvaluationRows(m_connection.db(), dados, extras, mode, onSample); });
+}
+
+Outcome TfrmDM::LoadSamples(int avaliacao, TDados& dados)
+{
+    if (!m_open)
+        return Outcome::failure(QStringLiteral("O banco de dados não está aberto"));
+    return ReadSamples(m_connection.db(), avaliacao, dados);
+}
+
+void TfrmDM::DiscardEvaluation(int avaliacao)
+{
+    ProgressReporter& bar = progress();
+    const auto step = [&bar](int percent) {
+        bar.setCaption(QStringLiteral("Recuperando BD... %") + QString::number(percent));
+        bar.setPosition(percent);
+    };
+    bar.setRange(0, 100);
+    step(15);
+    bar.showProgress();
+    m_recovery = true;
+    refresh(Table::AvaliacoesDados);
+    step(25);
+    refresh(Table::Avaliacoes);
+    step(45);
+    openAvaliacoesDados(avaliacao);
+    step(55);
+    // Samples and row go together: a failure here leaves the evaluation as it was.
+    commit({Table::Avaliacoes}, [&] { return DeleteEvaluationRows(m_connection.db(), avaliacao); });
+    step(75);
+    step(95);
+    CloseAllTables();
+    OpenAllTables();
+    step(100);
+    bar.hold(100);
+    bar.closeProgress();
+}

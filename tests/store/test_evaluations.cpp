@@ -1,0 +1,215 @@
+// Storing, reading back and discarding evaluations.
+
+#include "storefixture.h"
+
+class TestEvaluations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storedEvaluationReadsBack();
+    void replaceRewritesRowAndSamples();
+    void appendRefusesANumberInUse();
+    void failedWriteLeavesNothingOfTheEvaluation_data();
+    void failedWriteLeavesNothingOfTheEvaluation();
+    void discardRemovesOnlyThatEvaluation();
+    void readingStopsAtTheSampleLimit();
+
+private:
+    // Every stored value of one evaluation, for comparing before and after.
+    QVariantList snapshot(int avaliacao);
+
+    std::unique_ptr<DbFolder> m_folder;
+    std::unique_ptr<TfrmDM> m_dm;
+};
+
+void TestEvaluations::init()
+{
+    m_folder = std::make_unique<DbFolder>();
+    m_dm = std::make_unique<TfrmDM>(m_folder->file());
+    QVERIFY(m_dm->opened());
+}
+
+void TestEvaluations::cleanup()
+{
+    m_dm.reset();
+    m_folder.reset();
+}
+
+QVariantList TestEvaluations::snapshot(int avaliacao)
+{
+    RawDb raw(m_folder->file());
+    QVariantList values;
+    for (const char* table : {"AVALIACOES", "AVALIACOESDADOS"}) {
+        QSqlQuery query(raw.db());
+        query.prepare(QString("SELECT * FROM ") + table + " WHERE Avaliacao = ? ORDER BY rowid");
+        query.addBindValue(avaliacao);
+        query.exec();
+        while (query.next())
+            for (int i = 0; i < query.record().count(); ++i)
+                values.append(query.value(i));
+    }
+    return values;
+}
+
+void TestEvaluations::storedEvaluationReadsBack()
+{
+    auto stored = MakeEvaluation(3, 360);
+    stored->Amostras[360].VE4 = 12.3456;
+    stored->Amostras[360].DifVE4 = -0.5;
+    stored->Amostras[17].CargaKgfm = 2.5;
+    EvaluationRowExtras extras = MakeExtras();
+    extras.CargaMaxTempoSeg = 605;
+    extras.CargaMaxTempoMin = 10;
+    QList<int> progress;
+    QVERIFY(m_dm->StoreEvaluationRows(*stored, extras, EvaluationWrite::Append,
+                                      [&](int k) { progress.append(k); }));
+    QCOMPARE(progress.size(), 360);
+    QCOMPARE(progress.last(), 360);
+
+    auto loaded = MakeEvaluation(99, 400); // leftovers beyond the stored samples must go
+    QVERIFY(m_dm->LoadSamples(3, *loaded));
+    QCOMPARE(loaded->NumAmostras, 360);
+    QCOMPARE(loaded->Avaliacao, 99); // the header is the caller's
+    for (int k = 1; k <= 360; ++k) {
+        TAmostra expected = stored->Amostras[k];
+        expected.pVO2CARGA = std::min(expected.VO2RelCarga / stored->VO2Maximo * 100, 100.0);
+        QCOMPARE(loaded->Amostras[k], expected);
+    }
+    QCOMPARE(loaded->Amostras[361], TAmostra());
+
+    RawDb raw(m_folder->file());
+    QSqlQuery row(raw.db());
+    QVERIFY(row.exec("SELECT Observacao, Data, Sexo, Peso, Avaliador, CargaMaxTempoMin, FCLimiar1, TipoTeste "
+                     "FROM AVALIACOES"));
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), QString("SEM QUEIXAS|0.027000"));
+    QCOMPARE(row.value(1).toString(), QString("2024-03-14 09:30:00"));
+    QCOMPARE(row.value(2).toString(), QString("M"));
+    QCOMPARE(row.value(3).toDouble(), 70.5);
+    QCOMPARE(row.value(4).toString(), QString("1"));
+    QCOMPARE(row.value(5).toDouble(), 10.0);
+    QCOMPARE(row.value(6).toInt(), 128);
+    QCOMPARE(row.value(7).toString(), QString("MÁXIMO"));
+}
+
+void TestEvaluations::replaceRewritesRowAndSamples()
+{
+    QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(1, 5), MakeExtras(), EvaluationWrite::Append));
+    QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(2, 4), MakeExtras(), EvaluationWrite::Append));
+    const QVariantList other = snapshot(2);
+    auto edited = MakeEvaluation(1, 3);
+    edited->FCLimiar = 160;
+    QVERIFY(m_dm->StoreEvaluationRows(*edited, MakeExtras(), EvaluationWrite::Replace));
+    RawDb raw(m_folder->file());
+    QCOMPARE(raw.scalar("SELECT COUNT(*) FROM AVALIACOES WHERE Avaliacao = 1").toInt(), 1);
+    QCOMPARE(raw.scalar("SELECT FCLimiar FROM AVALIACOES WHERE Avaliacao = 1").toInt(), 160);
+    QCOMPARE(raw.scalar("SELECT COUNT(*) FROM AVALIACOESDADOS WHERE Avaliacao = 1").toInt(), 3);
+    QCOMPARE(snapshot(2), other);
+    // The grids follow.
+    QCOMPARE(m_dm->qAvaliacoes()->rowCount(), 2);
+    QCOMPARE(m_dm->qAvaliacoes()->value(0, "FCLimiar").toInt(), 160);
+}
+
+void TestEvaluations::appendRefusesANumberInUse()
+{
+    QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(1, 5), MakeExtras(), EvaluationWrite::Append));
+    const QVariantList before = snapshot(1);
+    const Outcome refused =
+        m_dm->StoreEvaluationRows(*MakeEvaluation(1, 8), MakeExtras(), EvaluationWrite::Append);
+    QVERIFY(!refused);
+    QCOMPARE(refused.error, QString("A Avaliação 1 já existe"));
+    QCOMPARE(snapshot(1), before);
+}
+
+void TestEvaluations::failedWriteLeavesNothingOfTheEvaluation_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("closeConnection");
+    QTest::newRow("new, duplicate sample") << false << false;
+    QTest::newRow("re-save, duplicate sample") << true << false;
+    QTest::newRow("new, connection lost") << false << true;
+    QTest::newRow("re-save, connection lost") << true << true;
+}
+
+void TestEvaluations::failedWriteLeavesNothingOfTheEvaluation()
+{
+    QFETCH(bool, replace);
+    QFETCH(bool, closeConnection);
+    for (int n : {1, 2, 3})
+        if (n != 2 || replace)
+            QVERIFY(
+                m_dm->StoreEvaluationRows(*MakeEvaluation(n, 50 + n), MakeExtras(), EvaluationWrite::Append));
+    const QVariantList first = snapshot(1), second = snapshot(2), third = snapshot(3);
+
+    auto failing = MakeEvaluation(2, 500);
+    failing->FCLimiar = 171;
+    std::function<void(int)> onSample;
+    if (closeConnection)
+        onSample = [this](int k) {
+            if (k == 250)
+                m_dm->connection().db().close();
+        };
+    else
+        failing->Amostras[250].SeqAmostra = 249; // the sample key is taken: the insert fails mid-way
+    const Outcome outcome = m_dm->StoreEvaluationRows(
+        *failing, MakeExtras(), replace ? EvaluationWrite::Replace : EvaluationWrite::Append, onSample);
+    QVERIFY(!outcome);
+
+    QCOMPARE(snapshot(1), first);
+    QCOMPARE(snapshot(2), second); // the earlier version, or nothing for a new one
+    QCOMPARE(snapshot(3), third);
+    QCOMPARE(second.isEmpty(), !replace);
+    QCOMPARE(QDir(m_folder->dir.path()).entryList(QDir::Files), QStringList{"aerion.db"});
+}
+
+void TestEvaluations::discardRemovesOnlyThatEvaluation()
+{
+    for (int n : {11, 12, 13})
+        QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(n, 20), MakeExtras(), EvaluationWrite::Append));
+    const QVariantList eleven = snapshot(11), thirteen = snapshot(13);
+    ProgressRecorder progress;
+    m_dm->setProgress(&progress);
+    m_dm->DiscardEvaluation(12);
+
+    QVERIFY(m_dm->recoveryFlag());
+    QVERIFY(snapshot(12).isEmpty());
+    QCOMPARE(snapshot(11), eleven);
+    QCOMPARE(snapshot(13), thirteen);
+    QVERIFY(m_dm->isOpen());
+    QCOMPARE(m_dm->qAvaliacoes()->rowCount(), 2);
+    QCOMPARE(progress.captions(),
+             QStringList({"Recuperando BD... %15", "Recuperando BD... %25", "Recuperando BD... %45",
+                          "Recuperando BD... %55", "Recuperando BD... %75", "Recuperando BD... %95",
+                          "Recuperando BD... %100"}));
+    QCOMPARE(progress.calls.first(), QString("range:0-100"));
+    QVERIFY(progress.calls.contains("show"));
+    QCOMPARE(progress.calls.mid(progress.calls.size() - 3),
+             QStringList({"position:100", "hold:100", "close"}));
+}
+
+void TestEvaluations::readingStopsAtTheSampleLimit()
+{
+    QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(5, 0), MakeExtras(), EvaluationWrite::Append));
+    {
+        RawDb raw(m_folder->file());
+        raw.exec("BEGIN");
+        for (int k = 1; k <= MaxAmostras + 1; ++k)
+            raw.exec("INSERT INTO AVALIACOESDADOS (Avaliacao, SeqAmostra, TempoTotal) VALUES (5, ?, ?)",
+                     {k, 10 * k});
+        raw.exec("COMMIT");
+    }
+    auto dados = std::make_unique<TDados>();
+    const Outcome outcome = m_dm->LoadSamples(5, *dados);
+    QVERIFY(!outcome);
+    QCOMPARE(outcome.error,
+             QString("Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente"));
+    QCOMPARE(dados->NumAmostras, MaxAmostras);
+    QCOMPARE(dados->Amostras[MaxAmostras].TempoTotal, 10 * MaxAmostras);
+}
+
+QTEST_GUILESS_MAIN(TestEvaluations)
+#include "test_evaluations.moc"
