@@ -20,6 +20,8 @@ int main(int argc, char* argv[])
     }
 
     TfrmPrincipal window(LinkDevices::systemDevices());
+    if (!window.started())
+        return 1;
     window.showMaximized();
     return app.exec();
 }

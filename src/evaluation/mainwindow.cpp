@@ -6,6 +6,7 @@
 #include "evaluation/sensoricongroup.h"
 #include "graphs/frmconfgrafico.h"
 #include "setup/comdialog.h"
+#include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "ui/centeronmain.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -75,13 +77,31 @@ QString TfrmPrincipal::Title()
     return QStringLiteral("Aerion 7.0 [Versão: ") + FileVersionText() + u']';
 }
 
-TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent)
-    : QMainWindow(parent), m_link(std::make_unique<StationLink>(std::move(devices)))
+QString TfrmPrincipal::DatabaseFailureText(const QString& databaseFile)
+{
+    return QStringLiteral(
+               "Ocorreu um erro ao acessar o Banco de Dados!\rExecute este programa com privilégios de "
+               "Administrador.\rO programa será encerrado.\r") +
+           QDir::toNativeSeparators(databaseFile);
+}
+
+TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : QMainWindow(parent)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Title());
     QGuiApplication::setApplicationDisplayName(Title());
+
+    // Without its database the station cannot run.
+    const QString databaseFile = Paths().databaseFile;
+    m_dataModule =
+        std::make_unique<TfrmDM>(databaseFile, [this](const QString& text) { ui::ShowError(text, this); });
+    if (!m_dataModule->opened()) {
+        ui::ShowError(DatabaseFailureText(databaseFile), this);
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    m_link = std::make_unique<StationLink>(std::move(devices));
     setMinimumSize(652, 439);
     ui::ApplyWindowLook(this);
 
@@ -396,7 +416,7 @@ void TfrmPrincipal::LayoutPanels()
 void TfrmPrincipal::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!m_shownOnce) {
+    if (started() && !m_shownOnce) {
         m_shownOnce = true;
         EnableSensorPolling(true);
     }
@@ -405,7 +425,8 @@ void TfrmPrincipal::showEvent(QShowEvent* event)
 void TfrmPrincipal::closeEvent(QCloseEvent* event)
 {
     // Not during an evaluation or while a command's window is open.
-    if (action(QStringLiteral("Fechar"))->isEnabled())
+    const QAction* fechar = action(QStringLiteral("Fechar"));
+    if (!fechar || fechar->isEnabled())
         event->accept();
     else
         event->ignore();

@@ -16,6 +16,7 @@ class QMenu;
 class QStackedWidget;
 class QToolBar;
 class SensorIconGroup;
+class TfrmDM;
 
 // The station's main window: its menus, toolbar and commands, the status icons of the Interface
 // link, the clock, and the evaluation area (live panels and graph) that the evaluation run fills.
@@ -30,14 +31,20 @@ public:
     // window (yet).
     using WindowFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
 
-    // The folders must be installed (InstallStationPaths) before.
+    // The folders must be installed (InstallStationPaths) before. When the database cannot be
+    // opened, the window says so and is left unbuilt: started() is false and the program ends.
     explicit TfrmPrincipal(LinkDevices devices, QWidget* parent = nullptr);
     ~TfrmPrincipal() override;
 
     // "Aerion 7.0 [Versão: a.b.c.d]": the window's caption and the application's title.
     static QString Title();
+    // The message when the database at that path cannot be opened.
+    static QString DatabaseFailureText(const QString& databaseFile);
 
+    bool started() const { return m_link != nullptr; }
     StationLink& link() { return *m_link; }
+    // The data module (frmDM), open for the program's life.
+    TfrmDM& dataModule() { return *m_dataModule; }
 
     // The commands: the twelve actions of the table and TesteSensor, by their action names.
     QAction* action(const QString& name) const;
@@ -97,6 +104,8 @@ private:
     void TesteSensorExecute();
     void FecharExecute();
 
+    // Freed last: the link closes its port first.
+    std::unique_ptr<TfrmDM> m_dataModule;
     std::unique_ptr<StationLink> m_link;
     QHash<QString, QAction*> m_actions;
     QHash<QString, WindowFactory> m_windows;

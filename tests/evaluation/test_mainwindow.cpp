@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -58,6 +59,7 @@ private slots:
     void cleanup();
 
     void windowAndTitle();
+    void databaseThatDoesNotOpenEndsTheProgram();
     void commandsOfTheTable_data();
     void commandsOfTheTable();
     void menusAndToolbar();
@@ -109,6 +111,23 @@ void TestMainWindow::windowAndTitle()
     QCOMPARE(window.clock()->text(), QStringLiteral("00:00:00"));
     QVERIFY(window.clock()->font().bold());
     QCOMPARE(window.clock()->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestMainWindow::databaseThatDoesNotOpenEndsTheProgram()
+{
+    // A folder where the database file should be.
+    QVERIFY(QDir().mkpath(Paths().databaseFile));
+    TfrmPrincipal window(NoPorts());
+    QVERIFY(!window.started());
+    QVERIFY(!m_messages->messages().isEmpty());
+    const ui::Message& last = m_messages->messages().last();
+    QCOMPARE(last.caption, QStringLiteral("Erro"));
+    QCOMPARE(last.icon, ui::MessageIcon::Error);
+    QCOMPARE(last.text,
+             QStringLiteral("Ocorreu um erro ao acessar o Banco de Dados!\rExecute este programa com "
+                            "privilégios de Administrador.\rO programa será encerrado.\r") +
+                 QDir::toNativeSeparators(Paths().databaseFile));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
