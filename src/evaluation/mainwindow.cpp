@@ -35,7 +35,7 @@ constexpr int HintDurationMs = 10000;
 // A backup is suggested from this many evaluations saved since the last one.
 constexpr int BackupReminderCount = 10;
 
-struct CommandSpec
+struct CommandRow
 {
     const char* name;
     const char* caption;
@@ -44,7 +44,7 @@ struct CommandSpec
     const char* picture; // toolbar pictures name; nullptr for a menu-only command
 };
 
-const CommandSpec Commands[] = {
+const CommandRow Commands[] = {
     {"CadAvaliados", "&Avaliados", "Cadastro de Avaliados", Qt::CTRL | Qt::SHIFT | Qt::Key_A,
      "imCadAvaliados"},
     {"CadGrupos", "&Grupos", "Cadastro de Grupos", Qt::CTRL | Qt::SHIFT | Qt::Key_G, "imCadGrupos"},
@@ -143,14 +143,14 @@ TfrmPrincipal::~TfrmPrincipal()
 
 void TfrmPrincipal::createActions()
 {
-    for (const CommandSpec& spec : Commands) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), this);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setToolTip(QString::fromUtf8(spec.hint));
-        if (spec.shortcut != QKeyCombination())
-            action->setShortcut(QKeySequence(spec.shortcut));
-        if (spec.picture) {
-            const QString picture = QString::fromLatin1(spec.picture);
+    for (const CommandRow& row : Commands) {
+        auto* action = new QAction(QString::fromUtf8(row.caption), this);
+        action->setObjectName(QString::fromLatin1(row.name));
+        action->setToolTip(QString::fromUtf8(row.hint));
+        if (row.shortcut != QKeyCombination())
+            action->setShortcut(QKeySequence(row.shortcut));
+        if (row.picture) {
+            const QString picture = QString::fromLatin1(row.picture);
             QIcon icon = ui::ToolbarIcon(picture);
             icon.addPixmap(ui::Picture(picture + QStringLiteral("Menu")));
             action->setIcon(icon);
