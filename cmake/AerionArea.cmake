@@ -15,8 +15,18 @@ function(aerion_area area)
          "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
     add_library(${target} STATIC ${all})
-    # A header added to the folder must re-run moc even when no other input changed.
-    set_target_properties(${target} PROPERTIES AUTOGEN_TARGET_DEPENDS "${all}")
+    # moc only re-runs for inputs it already knows: when the folder gains or loses a file, drop
+    # its stamp so the next build scans the headers again.
+    set(listing_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt")
+    string(JOIN "\n" listing ${all})
+    set(previous "")
+    if(EXISTS "${listing_file}")
+      file(READ "${listing_file}" previous)
+    endif()
+    if(NOT listing STREQUAL previous)
+      file(WRITE "${listing_file}" "${listing}")
+      file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    endif()
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()

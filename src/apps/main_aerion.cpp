@@ -1,14 +1,27 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "evaluation/mainwindow.h"
+#include "evaluation/stationstart.h"
+#include "store/paths.h"
+#include "ui/messages.h"
 
-#include "core/version.h"
+#include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Aerion 7.0"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Aerion 7.0 [Versão: %1]").arg(FileVersionText()));
+    QGuiApplication::setApplicationDisplayName(TfrmPrincipal::Title());
+    InstallPortuguese(app);
+
+    InstallStationPaths(StationPaths::fromSystem());
+    StationInstance instance(Paths().configFolder);
+    if (!instance.acquire()) {
+        ui::ShowWarning(StationInstance::AlreadyRunningText());
+        return 1;
+    }
+
+    TfrmPrincipal window(LinkDevices::systemDevices());
+    if (!window.started())
+        return 1;
     window.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,86 @@
+#include "evaluation/grapharea.h"
+
+#include "ui/pictures.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont ArialPixels(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+GraphArea::GraphArea(QWidget* parent)
+    : QWidget(parent), m_nome(new QLabel(this)), m_fc30s(new QLabel(this)),
+      m_recuperacao(new QPushButton(QStringLiteral("Recuperação"), this)),
+      m_encerrar(new QPushButton(QStringLiteral("Encerrar"), this)), m_graph(new QLabel(this))
+{
+    setObjectName(QStringLiteral("pnGrafico"));
+    auto* avaliado = new QLabel(QStringLiteral(" Avaliado: "), this);
+    avaliado->setObjectName(QStringLiteral("lbAvaliado"));
+    avaliado->setFont(ArialPixels(21, true));
+    m_nome->setObjectName(QStringLiteral("lbAvaliadoNome"));
+    m_nome->setFont(ArialPixels(21, false));
+    // A long name gives way to the 30-second line and the buttons.
+    m_nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    m_fc30s->setObjectName(QStringLiteral("lbFC30s"));
+    m_fc30s->hide();
+    setThirtySecondFontSize(26);
+
+    m_recuperacao->setObjectName(QStringLiteral("btRecuperacao"));
+    m_recuperacao->setToolTip(
+        QStringLiteral("Finalizar Avaliação e Iniciar Recuperação com Cargas Zeradas... (SHIFT+F2)"));
+    m_recuperacao->setIcon(ui::Picture(QStringLiteral("imBtnRecuperacao")));
+    m_encerrar->setObjectName(QStringLiteral("btEncerrar"));
+    m_encerrar->setToolTip(QStringLiteral("Encerrar a Avaliação (SHIFT+ESC)"));
+    m_encerrar->setIcon(ui::Picture(QStringLiteral("imBtnEncerrar")));
+    for (QPushButton* button : {m_recuperacao, m_encerrar}) {
+        button->setEnabled(false);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+
+    m_graph->setObjectName(QStringLiteral("imGrafico"));
+    m_graph->setAutoFillBackground(true);
+    QPalette palette = m_graph->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_graph->setPalette(palette);
+    m_graph->setFrameShape(QFrame::Box);
+    m_graph->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    // The buttons are right-aligned, the 30-second line just left of them.
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(avaliado);
+    top->addWidget(m_nome, 1);
+    top->addWidget(m_fc30s);
+    top->addSpacing(8);
+    top->addWidget(m_recuperacao);
+    top->addWidget(m_encerrar);
+    auto* area = new QVBoxLayout(this);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->addLayout(top);
+    area->addWidget(m_graph, 1);
+}
+
+void GraphArea::setAvaliado(const QString& name)
+{
+    m_nome->setText(name);
+}
+
+void GraphArea::setThirtySecondFontSize(int points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPointSize(points);
+    m_fc30s->setFont(font);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "link/stationlink.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class GraphArea;
+class LivePanels;
+class QAction;
+class QDialog;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class SensorIconGroup;
+class TfrmDM;
+
+// The station's main window: its menus, toolbar and commands, the status icons of the Interface
+// link, the clock, and the evaluation area (live panels and graph) that the evaluation run fills.
+//
+// It owns the Interface link (StationLink) for the program's life: polling runs while the window
+// is shown and no command has a window open.
+class TfrmPrincipal : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Makes the window a command opens, as a child of parent; nullptr when the command has no
+    // window (yet).
+    using WindowFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
+
+    // The folders must be installed (InstallStationPaths) before. When the database cannot be
+    // opened, the window says so and is left unbuilt: started() is false and the program ends.
+    explicit TfrmPrincipal(LinkDevices devices, QWidget* parent = nullptr);
+    ~TfrmPrincipal() override;
+
+    // "Aerion 7.0 [Versão: a.b.c.d]": the window's caption and the application's title.
+    static QString Title();
+    // The message when the database at that path cannot be opened.
+    static QString DatabaseFailureText(const QString& databaseFile);
+
+    bool started() const { return m_link != nullptr; }
+    StationLink& link() { return *m_link; }
+    // The data module (frmDM), open for the program's life.
+    TfrmDM& dataModule() { return *m_dataModule; }
+
+    // The commands: the twelve actions of the table and TesteSensor, by their action names.
+    QAction* action(const QString& name) const;
+    // All actions, the menus and the "Fechar" item on or off; off also refuses the close button.
+    void SetCommandsEnabled(bool on);
+
+    // The pattern of the commands: wait cursor, commands and polling off, the window centred on
+    // this one and shown modally, afterWindow (with the window, or nullptr), polling and commands
+    // on again.
+    void RunCommand(const WindowFactory& makeWindow, const std::function<void(QDialog*)>& afterWindow = {});
+    // The window of a command that opens one through RunCommand (action name as above).
+    void setCommandWindow(const QString& action, WindowFactory factory);
+
+    // Status icons of the toolbar (SensorGroup, SensorCode), kept by the link.
+    int GetSensorIcon(int group) const { return m_link->GetSensorIcon(group); }
+    void SetSensorIcon(int group, int code) { m_link->SetSensorIcon(group, code); }
+    void EnableSensorPolling(bool on) { m_link->EnableSensorPolling(on); }
+
+    // The link settings as last saved: "Serial" and "HardwareLimiar".
+    QString savedPort() const { return m_savedPort; }
+    int hardwareCode() const { return m_hardwareCode; }
+
+    // "BackupCont": evaluations saved since the last backup, written when the program closes.
+    int backupCount() const { return m_backupCount; }
+    void setBackupCount(int count) { m_backupCount = count; }
+
+    // The evaluation area instead of the logo (during an evaluation run), or the logo.
+    void SetRunPanelsVisible(bool visible);
+    LivePanels* panels() const { return m_panels; }
+    GraphArea* graphArea() const { return m_graphArea; }
+    QLabel* clock() const { return m_clock; }
+    // The status bar's single text.
+    void setStatusText(const QString& text);
+
+    // Reads "AquisicaoFC", "AquisicaoFCMed" and "LogFCFCMed" again and shows what they choose:
+    // the small heart, the "FC Med" panel, the heart-rate icon's mode.
+    void ReloadHeartRateSettings();
+    bool heartRateAutomatic() const { return m_aquisicaoFC; }
+    bool heartRateLog() const { return m_logFCFCMed; }
+    // Sizes the live panels and the 30-second line to the window.
+    void LayoutPanels();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolbar();
+    void createCentralArea();
+    void readSettings();
+    void runWindowOf(const QString& action, const std::function<void(QDialog*)>& afterWindow = {});
+
+    void ComunicacaoExecute();
+    void TesteSensorExecute();
+    void FecharExecute();
+
+    // Freed last: the link closes its port first.
+    std::unique_ptr<TfrmDM> m_dataModule;
+    std::unique_ptr<StationLink> m_link;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, WindowFactory> m_windows;
+    QList<QMenu*> m_menus;
+    QToolBar* m_toolbar = nullptr;
+    SensorIconGroup* m_interfaceIcon = nullptr;
+    SensorIconGroup* m_heartIcon = nullptr;
+    QLabel* m_clock = nullptr;
+    QStackedWidget* m_central = nullptr;
+    LivePanels* m_panels = nullptr;
+    GraphArea* m_graphArea = nullptr;
+    QLabel* m_status = nullptr;
+    bool m_shownOnce = false;
+
+    QString m_savedPort;
+    int m_hardwareCode = 3;
+    bool m_aquisicaoFC = true;
+    bool m_aquisicaoFCMed = false;
+    bool m_logFCFCMed = false;
+    int m_backupCount = 0;
+};

@@ -1,0 +1,19 @@
+#include "evaluation/sensoricongroup.h"
+
+#include "ui/pictures.h"
+
+SensorIconGroup::SensorIconGroup(int group, QWidget* parent) : QLabel(parent), m_group(group)
+{
+    setObjectName(group == SensorInterface ? QStringLiteral("imStatusInterface")
+                                           : QStringLiteral("imStatusFC"));
+    setFixedSize(28, 28);
+    setAlignment(Qt::AlignCenter);
+    setToolTipDuration(10000);
+}
+
+void SensorIconGroup::showIcons(const SensorIcons& icons)
+{
+    m_code = icons.code(m_group);
+    setPixmap(ui::SensorPicture(m_group, m_code));
+    setToolTip(SensorHint(m_group, m_code, icons.redHint));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "link/sensorstatus.h"
+
+#include <QLabel>
+
+// One of the toolbar's status icons (the Interface's lamp or the heart-rate receiver's heart):
+// the picture of its code, with the code's hint.
+class SensorIconGroup : public QLabel
+{
+    Q_OBJECT
+public:
+    SensorIconGroup(int group, QWidget* parent = nullptr);
+
+    void showIcons(const SensorIcons& icons);
+    int code() const { return m_code; }
+
+private:
+    int m_group;
+    int m_code = SensorNone;
+};

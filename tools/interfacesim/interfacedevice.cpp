@@ -1,0 +1,187 @@
+#include "interfacedevice.h"
+
+#include "link/frame.h"
+#include "link/interfaceprotocol.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr qint64 ReadingPeriodMs = 100;
+constexpr qint64 TextPeriodMs = 300;
+constexpr int ReadingSize = 27;
+constexpr int BeatPulseMs = 15; // high width of the receiver's pulse
+
+} // namespace
+
+InterfaceDevice::InterfaceDevice(DeviceOptions options) : m_options(options), m_random(options.seed) {}
+
+double InterfaceDevice::HeartRate(double seconds)
+{
+    return std::min(195.0, 72.0 + 0.1 * seconds);
+}
+
+double InterfaceDevice::Ventilation(double seconds)
+{
+    constexpr double Threshold = 420;
+    const double above = std::max(0.0, seconds - Threshold);
+    return std::min(180.0, 12.0 + 0.045 * seconds + 0.0005 * above * above);
+}
+
+bool InterfaceDevice::mute(qint64 nowMs) const
+{
+    return m_options.silent || (m_options.dropoutAfterMs >= 0 && nowMs >= m_options.dropoutAfterMs);
+}
+
+QList<int> InterfaceDevice::takeRequests()
+{
+    return std::exchange(m_requests, {});
+}
+
+QByteArray InterfaceDevice::receive(QByteArrayView bytes, qint64 nowMs)
+{
+    QByteArray out;
+    if (mute(nowMs))
+        return out;
+    m_input.append(bytes);
+    for (;;) {
+        const qsizetype start = m_input.indexOf(char(FrameStartByte));
+        if (start < 0) {
+            m_input.clear();
+            break;
+        }
+        m_input.remove(0, start);
+        if (m_input.size() < FrameDataOffset)
+            break;
+        const int length = quint8(m_input[4]) + FrameOverhead;
+        if (length > int(InterfaceFrameSize)) {
+            m_input.remove(0, 1);
+            continue;
+        }
+        if (m_input.size() < length)
+            break;
+        const QByteArray request = m_input.left(length);
+        if (FrameChecksum(FrameBytes(request)) != quint8(request[length - 2]) ||
+            quint8(request[length - 1]) != FrameEndByte) {
+            m_input.remove(0, 1);
+            continue;
+        }
+        m_input.remove(0, length);
+        m_requests.append(quint8(request[3]));
+        handle(quint8(request[3]), nowMs, out);
+    }
+    return out;
+}
+
+void InterfaceDevice::handle(quint8 function, qint64 nowMs, QByteArray& out)
+{
+    if (m_options.deviceCode == TextDeviceCode)
+        return; // it does not speak frames
+    switch (function) {
+    case FunctionIdentify:
+        out += frame(FunctionIdentify, QByteArray(1, char(m_options.deviceCode)));
+        break;
+    case FunctionConfigure:
+        out += frame(FunctionConfigure, {});
+        break;
+    case FunctionStart:
+        out += frame(FunctionStart, {});
+        m_streaming = true;
+        m_startMs = nowMs;
+        m_nextReadingMs = nowMs + ReadingPeriodMs;
+        m_nextBeatMs = nowMs + 300;
+        m_pulseRemainder = 0;
+        break;
+    case FunctionStop:
+        m_streaming = false;
+        break;
+    case FunctionAcknowledge:
+        ++m_acknowledgements;
+        break;
+    default:
+        break;
+    }
+}
+
+QByteArray InterfaceDevice::advance(qint64 nowMs, qint32 lineBaudRate)
+{
+    QByteArray out;
+    if (mute(nowMs)) {
+        m_streaming = false;
+        return out;
+    }
+    if (m_options.deviceCode == TextDeviceCode) {
+        if (lineBaudRate == TextDeviceBaudRate && m_nextTextMs <= nowMs) {
+            out += textBlock(nowMs);
+            m_nextTextMs = nowMs + TextPeriodMs;
+        }
+        return out;
+    }
+    while (m_streaming && m_nextReadingMs <= nowMs) {
+        out += reading(m_nextReadingMs);
+        m_nextReadingMs += ReadingPeriodMs;
+    }
+    return out;
+}
+
+QByteArray InterfaceDevice::reading(qint64 atMs)
+{
+    const double seconds = double(atMs - m_startMs) / 1000.0;
+    int pulses = 0;
+    if (!m_options.noPulses) {
+        m_pulseRemainder +=
+            Ventilation(seconds) / 60.0 * (ReadingPeriodMs / 1000.0) / m_options.litresPerPulse;
+        pulses = int(m_pulseRemainder);
+        m_pulseRemainder -= pulses;
+    }
+    int low = 0;
+    int high = 0;
+    if (m_nextBeatMs <= atMs) {
+        std::uniform_real_distribution<double> variation(-1.5, 1.5);
+        const int period = int(std::lround(60000.0 / (HeartRate(seconds) + variation(m_random))));
+        m_nextBeatMs = std::max(m_nextBeatMs + period, atMs + 1);
+        if (!m_options.noBeats) {
+            high = BeatPulseMs;
+            low = period - high;
+        }
+    }
+    QByteArray data(ReadingSize, '\0');
+    data[0] = char(pulses >> 8);
+    data[1] = char(pulses);
+    data[7] = char(low >> 8);
+    data[8] = char(low);
+    data[9] = char(high >> 8);
+    data[10] = char(high);
+    return frame(FunctionReading, data);
+}
+
+QByteArray InterfaceDevice::textBlock(qint64 atMs)
+{
+    const int rate = int(std::lround(HeartRate(double(atMs) / 1000.0)));
+    return QStringLiteral("HR2313: %1\r").arg(rate, 5, 10, QLatin1Char('0')).toLatin1();
+}
+
+QByteArray InterfaceDevice::frame(quint8 function, const QByteArray& data)
+{
+    QByteArray bytes = BuildFrame(function, data);
+    bytes[1] = char(0xD0); // from the device to the station
+    bytes[2] = char(FrameOrigin);
+    quint8 checksum = FrameChecksum(FrameBytes(bytes));
+    if (m_options.badChecksums)
+        ++checksum;
+    bytes[bytes.size() - 2] = char(checksum);
+    if (!m_options.noise)
+        return bytes;
+    std::uniform_int_distribution<int> count(1, 4);
+    std::uniform_int_distribution<int> value(0, 255);
+    QByteArray noise;
+    for (int n = count(m_random); n > 0; --n) {
+        int byte = value(m_random);
+        if (byte == FrameStartByte)
+            byte = 0xFF;
+        noise.append(char(byte));
+    }
+    return noise + bytes;
+}

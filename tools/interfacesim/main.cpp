@@ -1,0 +1,177 @@
+// interface-sim: the station's Interface on a pseudo-terminal, for tests and demonstrations.
+// Prints the device path the station is to open on its first line of output.
+
+#include "interfacedevice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int)
+{
+    stopRequested = 1;
+}
+
+qint32 BaudRateOf(int master)
+{
+    termios settings{};
+    if (tcgetattr(master, &settings) != 0)
+        return 0;
+    switch (cfgetospeed(&settings)) {
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
+    }
+}
+
+// Writes what the line takes; when nobody reads the port and its buffer is full, the rest is
+// lost, as on a real line.
+void Send(int master, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+bool ParseDeviceCode(const QString& text, int& code)
+{
+    bool ok = false;
+    code = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16)
+                                                                     : text.toInt(&ok);
+    return ok && (code == TextDeviceCode || (code >= 0 && code <= 0xFF));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("interface-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plays the station's Interface on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Make PATH a symbolic link to the device."),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption device(
+        QStringLiteral("device"),
+        QStringLiteral("Identification code: 0x91 (default), 0x2D, 0x19, another byte, "
+                       "or 2313 for the older text device at 19200 baud."),
+        QStringLiteral("CODE"), QStringLiteral("0x91"));
+    const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
+    const QCommandLineOption noise(QStringLiteral("noise"),
+                                   QStringLiteral("Send noise bytes before every frame."));
+    const QCommandLineOption badChecksums(QStringLiteral("bad-checksums"),
+                                          QStringLiteral("Send every frame with a wrong checksum."));
+    const QCommandLineOption dropout(QStringLiteral("dropout"), QStringLiteral("Fall silent after SECONDS."),
+                                     QStringLiteral("SECONDS"));
+    const QCommandLineOption noBeats(QStringLiteral("no-beats"),
+                                     QStringLiteral("Readings without heart beats."));
+    const QCommandLineOption noPulses(QStringLiteral("no-pulses"),
+                                      QStringLiteral("Readings without ventilation pulses."));
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("Print the function code of every request received."));
+    parser.addOptions({link, device, silent, noise, badChecksums, dropout, noBeats, noPulses, verbose});
+    parser.process(app);
+
+    DeviceOptions options;
+    if (!ParseDeviceCode(parser.value(device), options.deviceCode)) {
+        std::fprintf(stderr, "interface-sim: bad device code %s\n", qPrintable(parser.value(device)));
+        return 2;
+    }
+    options.silent = parser.isSet(silent);
+    options.noise = parser.isSet(noise);
+    options.badChecksums = parser.isSet(badChecksums);
+    options.noBeats = parser.isSet(noBeats);
+    options.noPulses = parser.isSet(noPulses);
+    if (parser.isSet(dropout))
+        options.dropoutAfterMs = qint64(parser.value(dropout).toDouble() * 1000);
+
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        std::perror("interface-sim: openpty");
+        return 1;
+    }
+    // The slave stays open here too, so the master sees no hang-up between the station's opens.
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    cfsetspeed(&raw, B115200);
+    tcsetattr(slave, TCSANOW, &raw);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    const QByteArray linkPath = QFile::encodeName(parser.value(link));
+    if (!linkPath.isEmpty()) {
+        ::unlink(linkPath.constData());
+        if (::symlink(name, linkPath.constData()) != 0) {
+            std::perror("interface-sim: symlink");
+            return 1;
+        }
+    }
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGHUP, RequestStop);
+
+    InterfaceDevice interface(options);
+    QElapsedTimer clock;
+    clock.start();
+    QTextStream out(stdout);
+    while (!stopRequested) {
+        pollfd waitFor{master, POLLIN, 0};
+        const int ready = ::poll(&waitFor, 1, 10);
+        QByteArray answer;
+        if (ready > 0 && (waitFor.revents & POLLIN)) {
+            char chunk[512];
+            const ssize_t n = ::read(master, chunk, sizeof chunk);
+            if (n > 0)
+                answer += interface.receive(QByteArrayView(chunk, n), clock.elapsed());
+        }
+        answer += interface.advance(clock.elapsed(), BaudRateOf(master));
+        Send(master, answer);
+        if (parser.isSet(verbose)) {
+            for (int function : interface.takeRequests())
+                out << QStringLiteral("<- %1").arg(function, 2, 16, QLatin1Char('0')) << Qt::endl;
+        }
+    }
+
+    if (!linkPath.isEmpty())
+        ::unlink(linkPath.constData());
+    ::close(slave);
+    ::close(master);
+    return 0;
+}
