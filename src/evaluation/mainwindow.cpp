@@ -5,6 +5,11 @@
 #include "evaluation/livepanels.h"
 #include "evaluation/sensoricongroup.h"
 #include "graphs/frmconfgrafico.h"
+#include "registries/frmcadavaliados.h"
+#include "registries/frmcadgrupos.h"
+#include "registries/frmcadlaboratorio.h"
+#include "registries/frmcadprotocolos.h"
+#include "registries/frmsobre.h"
 #include "setup/comdialog.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
@@ -173,6 +178,20 @@ void TfrmPrincipal::createActions()
     });
     setCommandWindow(QStringLiteral("ConfigGrafico"),
                      [](QWidget* parent) { return std::make_unique<TfrmConfGrafico>(parent); });
+    setCommandWindow(QStringLiteral("CadAvaliados"), [this](QWidget* parent) {
+        return std::make_unique<TfrmCadAvaliados>(*m_dataModule, parent);
+    });
+    setCommandWindow(QStringLiteral("CadGrupos"), [this](QWidget* parent) {
+        return std::make_unique<TfrmCadGrupos>(*m_dataModule, parent);
+    });
+    setCommandWindow(QStringLiteral("CadProtocolos"), [this](QWidget* parent) {
+        return std::make_unique<TfrmCadProtocolos>(*m_dataModule, parent);
+    });
+    setCommandWindow(QStringLiteral("CadLaboratorio"), [this](QWidget* parent) {
+        return std::make_unique<TfrmCadLaboratorio>(*m_dataModule, parent);
+    });
+    setCommandWindow(QStringLiteral("Sobre"),
+                     [](QWidget* parent) { return std::make_unique<TfrmSobre>(parent); });
     on("Comunicacao", &TfrmPrincipal::ComunicacaoExecute);
     on("TesteSensor", &TfrmPrincipal::TesteSensorExecute);
     on("Fechar", &TfrmPrincipal::FecharExecute);
