@@ -132,15 +132,17 @@ void TfrmCadLaboratorio::buildWindow()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Laboratório")));
-    auto* laboratorio = new QGridLayout;
-    laboratorio->setContentsMargins(12, 4, 12, 4);
+    auto* laboratorioPanel = new PicturePanel(QStringLiteral("imCadastro"));
+    auto* laboratorio = new QGridLayout(laboratorioPanel);
+    laboratorio->setContentsMargins(12, 8, 12, 8);
     laboratorio->addWidget(MakeLabel(QStringLiteral("Nome"), cpNome), 0, 0, Qt::AlignRight);
     laboratorio->addWidget(cpNome, 0, 1);
-    layout->addLayout(laboratorio);
+    layout->addLayout(Framed(laboratorioPanel));
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Relatório")));
-    auto* relatorio = new QGridLayout;
-    relatorio->setContentsMargins(12, 4, 12, 4);
+    auto* relatorioPanel = new PicturePanel(QStringLiteral("imRelatorioMoldura"));
+    auto* relatorio = new QGridLayout(relatorioPanel);
+    relatorio->setContentsMargins(12, 8, 12, 8);
     relatorio->addWidget(MakeLabel(QStringLiteral("Logotipo"), nullptr), 0, 0, Qt::AlignRight | Qt::AlignTop);
     auto* logo = new QHBoxLayout;
     logo->addWidget(imLogotipo);
@@ -154,11 +156,12 @@ void TfrmCadLaboratorio::buildWindow()
     margem->addWidget(cpMargemInf);
     margem->addStretch();
     relatorio->addLayout(margem, 2, 1);
-    layout->addLayout(relatorio);
+    layout->addLayout(Framed(relatorioPanel));
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Avaliadores")));
-    auto* avaliadores = new QGridLayout;
-    avaliadores->setContentsMargins(12, 4, 12, 4);
+    auto* avaliadoresPanel = new PicturePanel(QStringLiteral("imAvaliadoresMoldura"));
+    auto* avaliadores = new QGridLayout(avaliadoresPanel);
+    avaliadores->setContentsMargins(12, 8, 12, 8);
     avaliadores->addWidget(dbAvaliadores, 0, 0, 1, 2);
     auto* evaluatorButtons = new QVBoxLayout;
     for (QPushButton* button : {btInserir, btAlterar, btExcluir})
@@ -168,7 +171,7 @@ void TfrmCadLaboratorio::buildWindow()
     avaliadores->addWidget(MakeLabel(QStringLiteral("Avaliador Padrão"), cpAvaliadorPadrao), 1, 0,
                            Qt::AlignRight);
     avaliadores->addWidget(cpAvaliadorPadrao, 1, 1);
-    layout->addLayout(avaliadores);
+    layout->addLayout(Framed(avaliadoresPanel));
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 4, 12, 0);
@@ -190,6 +193,7 @@ void TfrmCadLaboratorio::buildWindow()
             setChanged(true);
     });
     connect(m_dm.qAvaliadores(), &QAbstractItemModel::modelReset, this, [this] {
+        dbAvaliadores->resizeColumnsToContents();
         if (m_dm.qAvaliadores()->rowCount() > 0)
             dbAvaliadores->setCurrentIndex(m_dm.qAvaliadores()->index(0, 0));
         updateEvaluatorButtons();
@@ -213,6 +217,7 @@ void TfrmCadLaboratorio::loadRow()
         cpMargemInf->setText(
             Format("%2.2f", laboratorio->value(0, QStringLiteral("RelMargemInf")).toDouble()));
     }
+    dbAvaliadores->resizeColumnsToContents();
     if (m_dm.qAvaliadores()->rowCount() > 0)
         dbAvaliadores->setCurrentIndex(m_dm.qAvaliadores()->index(0, 0));
 }

@@ -5,8 +5,7 @@
 #include "store/datamodule.h"
 
 TfrmCadProtocolos::TfrmCadProtocolos(TfrmDM& dm, QWidget* parent)
-    : TRegistryList(dm, Table::Protocolos, dm.qProtocolos(), QStringLiteral("Cadastro de Protocolos"),
-                    "dbProtocolos", parent),
+    : TRegistryList(dm, dm.qProtocolos(), QStringLiteral("Cadastro de Protocolos"), "dbProtocolos", parent),
       m_editor(new TfrmNovoProtocolo(dm, this))
 {
     setObjectName(QStringLiteral("frmCadProtocolos"));

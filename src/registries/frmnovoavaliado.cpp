@@ -17,7 +17,8 @@ const QString DataInvalidaText = QStringLiteral("A data informada não é válid
 
 TfrmNovoAvaliado::TfrmNovoAvaliado(QWidget* parent)
     : TRecordEditor("frmNovoAvaliado", {QStringLiteral("Novo Avaliado"), QStringLiteral("Alterar Avaliado")},
-                    QStringLiteral("Avaliado"), QStringLiteral("Avaliado"), "cpAvaliado", parent)
+                    QStringLiteral("Avaliado"), QStringLiteral("imNovoAvaliado"), QStringLiteral("Avaliado"),
+                    "cpAvaliado", parent)
 {
     addTextField("cpNome", QStringLiteral("Nome"), QStringLiteral("Nome"));
     addTextField("cpApelido", QStringLiteral("Apelido"), QStringLiteral("Apelido"));

@@ -4,7 +4,8 @@ TfrmNovoAvaliador::TfrmNovoAvaliador(QWidget* parent)
     // A change reads "Alterar Avaliado", as the station has always shown it.
     : TRecordEditor("frmNovoAvaliador",
                     {QStringLiteral("Novo Avaliador"), QStringLiteral("Alterar Avaliado")},
-                    QStringLiteral("Avaliador"), QStringLiteral("Avaliador"), "cpAvaliador", parent)
+                    QStringLiteral("Avaliador"), QStringLiteral("imNovoAvaliador"),
+                    QStringLiteral("Avaliador"), "cpAvaliador", parent)
 {
     addTextField("cpNome", QStringLiteral("Nome"), QStringLiteral("Nome"));
     addTextField("cpObservacao", QStringLiteral("Observação"), QStringLiteral("Observacao"));

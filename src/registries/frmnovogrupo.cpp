@@ -2,7 +2,8 @@
 
 TfrmNovoGrupo::TfrmNovoGrupo(QWidget* parent)
     : TRecordEditor("frmNovoGrupo", {QStringLiteral("Novo Grupo"), QStringLiteral("Alterar Grupo")},
-                    QStringLiteral("Grupo"), QStringLiteral("Grupo"), "cpGrupo", parent)
+                    QStringLiteral("Grupo"), QStringLiteral("imNovoGrupo"), QStringLiteral("Grupo"),
+                    "cpGrupo", parent)
 {
     addTextField("cpNome", QStringLiteral("Nome"), QStringLiteral("Nome"));
     addTextField("cpTemporada", QStringLiteral("Temporada"), QStringLiteral("Temporada"));

@@ -134,6 +134,7 @@ void TfrmNovoProtocolo::buildWindow()
     btConfirmarNumEstagios =
         MakePictureButton(QStringLiteral("imDialogOkApply"), QStringLiteral("Confirmar Número de Estágios"),
                           "btConfirmarNumEstagios");
+    btConfirmarNumEstagios->setIconSize({16, 16});
     cpRegulares = new QRadioButton(QStringLiteral("Estágios Regulares"));
     cpRegulares->setObjectName(QStringLiteral("cpRegulares"));
     cpIrregulares = new QRadioButton(QStringLiteral("Estágios Irregulares"));
@@ -174,8 +175,9 @@ void TfrmNovoProtocolo::buildWindow()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Protocolo")));
-    auto* top = new QGridLayout;
-    top->setContentsMargins(12, 4, 12, 4);
+    auto* topPanel = new PicturePanel(QStringLiteral("imNovoProtocolo"));
+    auto* top = new QGridLayout(topPanel);
+    top->setContentsMargins(12, 10, 12, 10);
     top->addWidget(MakeLabel(QStringLiteral("Número:"), cpProtocolo), 0, 0, Qt::AlignRight);
     top->addWidget(cpProtocolo, 0, 1);
     top->addWidget(MakeLabel(QStringLiteral("Nome:"), cpNome), 0, 2, Qt::AlignRight);
@@ -191,11 +193,13 @@ void TfrmNovoProtocolo::buildWindow()
     count->addWidget(cpIrregulares);
     count->addStretch();
     top->addLayout(count, 1, 3, 1, 3);
-    layout->addLayout(top);
+    layout->addLayout(Framed(topPanel));
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Estágio")));
+    auto* stagePanel = new PicturePanel(QStringLiteral("imEstagiosMoldura"));
+    auto* stageLayout = new QVBoxLayout(stagePanel);
+    stageLayout->setContentsMargins(12, 10, 12, 10);
     auto* stage = new QGridLayout;
-    stage->setContentsMargins(12, 4, 12, 4);
     stage->setHorizontalSpacing(8);
     stage->addWidget(MakeLabel(QStringLiteral("Estágio:"), nullptr), 0, 0, Qt::AlignRight);
     stage->addWidget(cpEstagioAtual, 0, 1);
@@ -214,20 +218,14 @@ void TfrmNovoProtocolo::buildWindow()
     stage->addWidget(lbInclinacaoIncr, 4, 2, Qt::AlignRight);
     stage->addWidget(cpInclinacaoIncr, 4, 3);
     stage->setColumnStretch(4, 1);
-    layout->addLayout(stage);
-
+    stageLayout->addLayout(stage);
     auto* stageButtons = new QHBoxLayout;
-    stageButtons->setContentsMargins(12, 0, 12, 4);
     stageButtons->addStretch();
     for (QPushButton* button : {btAnterior, btAplicar, btCancel, btProximo})
         stageButtons->addWidget(button);
     stageButtons->addStretch();
-    layout->addLayout(stageButtons);
-
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
+    stageLayout->addLayout(stageButtons);
+    layout->addLayout(Framed(stagePanel));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 0, 12, 0);
     buttons->addStretch();

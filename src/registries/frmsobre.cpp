@@ -1,11 +1,12 @@
 #include "registries/frmsobre.h"
 
 #include "core/version.h"
+#include "registries/laboratoryrules.h"
 #include "registries/windowparts.h"
 #include "ui/centeronmain.h"
 #include "ui/look.h"
-#include "ui/pictures.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,22 +18,28 @@ TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Sobre o Aerion"));
     ui::ApplyWindowLook(this);
 
-    auto* picture = new QLabel;
-    picture->setObjectName(QStringLiteral("imSobre"));
-    picture->setPixmap(ui::Picture(QStringLiteral("imSobre")));
-    picture->setAlignment(Qt::AlignCenter);
+    auto* panel = new PicturePanel(QStringLiteral("imSobre"));
+    panel->setObjectName(QStringLiteral("imSobre"));
+    auto* logo = new QLabel;
+    logo->setPixmap(QPixmap::fromImage(DefaultLogo()));
+    logo->setAlignment(Qt::AlignCenter);
     auto* versao = new QLabel(QStringLiteral("Versão: ") + FileVersionText());
     versao->setObjectName(QStringLiteral("lbVersao"));
     versao->setAlignment(Qt::AlignCenter);
+    auto* content = new QVBoxLayout(panel);
+    content->setContentsMargins(48, 32, 48, 32);
+    content->setSpacing(16);
+    content->addWidget(logo);
+    content->addWidget(versao);
+
     auto* ok = MakeButton(QStringLiteral("&OK"), "btOK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->addWidget(picture);
-    layout->addWidget(versao);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->addLayout(Framed(panel));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

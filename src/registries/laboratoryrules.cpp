@@ -7,9 +7,10 @@
 #include <QPainter>
 
 // The default logo lives in this library's resources.
-static void InitLogoResources()
+static QString DefaultLogoResource()
 {
     Q_INIT_RESOURCE(registries);
+    return QStringLiteral(":/registries/default-logo.jpg");
 }
 
 std::optional<double> MargemValue(const QString& text)
@@ -45,12 +46,16 @@ bool SaveLogo(const QImage& logo, const QString& path)
     return logo.save(path, "BMP");
 }
 
+QImage DefaultLogo()
+{
+    return QImage(DefaultLogoResource());
+}
+
 bool InstallDefaultLogo(const QString& path)
 {
     if (QFile::exists(path))
         return true;
-    InitLogoResources();
-    if (!QFile::copy(QStringLiteral(":/registries/default-logo.jpg"), path))
+    if (!QFile::copy(DefaultLogoResource(), path))
         return false;
     // Copies of resources are read-only; the file is the laboratory's to replace.
     return QFile::setPermissions(path,

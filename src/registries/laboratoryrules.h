@@ -30,6 +30,9 @@ QImage LogoBitmap(const QImage& image);
 // Writes the logo as a Windows bitmap.
 bool SaveLogo(const QImage& logo, const QString& path);
 
+// The station's own logo (110 x 65).
+QImage DefaultLogo();
+
 // Puts the station's own logo into the file when it is missing (the reports and the laboratory
 // window show it while no logo of the laboratory's is chosen). False when it cannot be written.
 bool InstallDefaultLogo(const QString& path);

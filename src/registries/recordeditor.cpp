@@ -16,7 +16,8 @@
 #include <QVBoxLayout>
 
 TRecordEditor::TRecordEditor(const char* objectName, Captions captions, const QString& heading,
-                             const QString& keyColumn, const char* keyField, QWidget* parent)
+                             const QString& panel, const QString& keyColumn, const char* keyField,
+                             QWidget* parent)
     : QDialog(parent), m_captions(std::move(captions)), m_keyColumn(keyColumn)
 {
     setObjectName(QLatin1String(objectName));
@@ -25,10 +26,11 @@ TRecordEditor::TRecordEditor(const char* objectName, Captions captions, const QS
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new ui::HeadingStrip(heading));
-    m_form = new QFormLayout;
-    m_form->setContentsMargins(12, 4, 12, 4);
+    auto* body = new PicturePanel(panel);
+    m_form = new QFormLayout(body);
+    m_form->setContentsMargins(16, 12, 16, 12);
     m_form->setLabelAlignment(Qt::AlignRight);
-    layout->addLayout(m_form);
+    layout->addLayout(Framed(body));
 
     m_key = new QLineEdit;
     m_key->setObjectName(QLatin1String(keyField));

@@ -28,8 +28,9 @@ protected:
         QString novo;
         QString alterar;
     };
-    TRecordEditor(const char* objectName, Captions captions, const QString& heading, const QString& keyColumn,
-                  const char* keyField, QWidget* parent);
+    // heading: the caption of the heading strip; panel: the picture behind the fields.
+    TRecordEditor(const char* objectName, Captions captions, const QString& heading, const QString& panel,
+                  const QString& keyColumn, const char* keyField, QWidget* parent);
 
     // A text field bound to the column, typed in upper case.
     QLineEdit* addTextField(const char* objectName, const QString& label, const QString& column);

@@ -4,7 +4,7 @@
 
 TRecordList::TRecordList(TfrmDM& dm, Table table, TableModel* model, const QString& caption,
                          const char* gridName, TRecordEditor* editor, QWidget* parent)
-    : TRegistryList(dm, table, model, caption, gridName, parent), m_editor(editor),
+    : TRegistryList(dm, model, caption, gridName, parent), m_editor(editor),
       m_operations(dm, table, *model, *editor)
 {
     m_editor->setParent(this, m_editor->windowFlags());

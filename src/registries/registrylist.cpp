@@ -29,9 +29,9 @@ std::optional<QString> AskWordInInputBox(QWidget* parent, const QString& previou
 
 } // namespace
 
-TRegistryList::TRegistryList(TfrmDM& dm, Table table, TableModel* model, const QString& caption,
-                             const char* gridName, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_table(table), m_model(model), m_askWord(AskWordInInputBox)
+TRegistryList::TRegistryList(TfrmDM& dm, TableModel* model, const QString& caption, const char* gridName,
+                             QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_model(model), m_askWord(AskWordInInputBox)
 {
     setWindowTitle(caption);
     ui::ApplyWindowLook(this);
@@ -46,6 +46,7 @@ TRegistryList::TRegistryList(TfrmDM& dm, Table table, TableModel* model, const Q
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
 
     auto* inserir = MakeButton(QStringLiteral("&Inserir"), "btInserir");
     m_alterar = MakeButton(QStringLiteral("&Alterar"), "btAlterar");
@@ -84,7 +85,11 @@ TRegistryList::TRegistryList(TfrmDM& dm, Table table, TableModel* model, const Q
                           [this] { run(&TRegistryList::LocalizarProximoExecute); }});
 
     // Every re-read starts again at the first row, as a reopened table does.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setCurrentRow(0); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_grid->resizeColumnsToContents();
+        setCurrentRow(0);
+    });
+    m_grid->resizeColumnsToContents();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TRegistryList::updateButtons);
     setCurrentRow(0);

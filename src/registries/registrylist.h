@@ -1,7 +1,6 @@
 #pragma once
 
 #include "registries/rowsearch.h"
-#include "store/schema.h"
 
 #include <QDialog>
 #include <functional>
@@ -34,7 +33,7 @@ public:
     void updateButtons();
 
 protected:
-    TRegistryList(TfrmDM& dm, Table table, TableModel* model, const QString& caption, const char* gridName,
+    TRegistryList(TfrmDM& dm, TableModel* model, const QString& caption, const char* gridName,
                   QWidget* parent);
 
     virtual void InserirExecute() = 0;
@@ -46,7 +45,6 @@ protected:
 
     TfrmDM& dm() const { return m_dm; }
     TableModel& model() const { return *m_model; }
-    Table table() const { return m_table; }
     // The key of the current row; nothing when the list is empty.
     std::optional<qint64> currentKey() const;
     // Makes the row holding the key current.
@@ -64,7 +62,6 @@ private:
     QString& searchWord() const;
 
     TfrmDM& m_dm;
-    Table m_table;
     TableModel* m_model;
     QTableView* m_grid;
     QPushButton* m_alterar;

@@ -18,14 +18,23 @@
 
 namespace {
 
+// The control of that name in the window itself, not in the evaluator editor it owns.
+template <typename T> T* Control(QWidget& window, const char* name)
+{
+    for (T* control : window.findChildren<T*>(QLatin1String(name)))
+        if (control->window() == &window)
+            return control;
+    return nullptr;
+}
+
 QLineEdit* Field(QWidget& window, const char* name)
 {
-    return window.findChild<QLineEdit*>(QLatin1String(name));
+    return Control<QLineEdit>(window, name);
 }
 
 QPushButton* Button(QWidget& window, const char* name)
 {
-    return window.findChild<QPushButton*>(QLatin1String(name));
+    return Control<QPushButton>(window, name);
 }
 
 QComboBox* Padrao(QWidget& window)
