@@ -70,9 +70,10 @@ void FieldExits::watch(QWidget* field, Check check)
 
 bool FieldExits::run(const Check& check)
 {
+    const bool outer = m_checking;
     m_checking = true;
     const bool passed = check();
-    m_checking = false;
+    m_checking = outer;
     return passed;
 }
 

@@ -285,7 +285,9 @@ private slots:
         QCOMPARE(editor->result(), int(QDialog::Accepted));
         QCOMPARE(f->dm->qProtocolos()->value(0, "DuracaoTotal").toInt(), 86400);
 
+        // 30 s more on one stage: 86430 s.
         QVERIFY(editor->OpenChange(1));
+        get<QRadioButton>("cpIrregulares")->click();
         applyStage(1470, "1", "0", 60);
         QCOMPARE(f->messages.lastText(), DuracaoTotalText);
         QVERIFY(!editor->stageUnchanged());
