@@ -364,6 +364,22 @@ private slots:
         QVERIFY(line("cpCarga")->isEnabled());
     }
 
+    void enterConfirmsTheNumberOfStages()
+    {
+        showActive();
+        editor->OpenNew();
+        QSpinBox* estagios = spin("cpNumEstagios");
+        estagios->setFocus();
+        QTRY_VERIFY(estagios->hasFocus());
+        QCoreApplication::processEvents();
+        QTest::keyClick(estagios, Qt::Key_4); // the whole text was selected on entry
+        QCOMPARE(estagios->value(), 4);
+        QTest::keyClick(estagios, Qt::Key_Return);
+        QTRY_COMPARE(editor->protocolo().NumEstagios, 4);
+        QCOMPARE(QApplication::focusWidget(), get<QRadioButton>("cpRegulares"));
+        QVERIFY(!button("btConfirmarNumEstagios")->isEnabled());
+    }
+
     void stageKindAsksBeforeDeriving()
     {
         editor->OpenNew();
