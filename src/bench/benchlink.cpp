@@ -40,7 +40,7 @@ bool ClosePort(PortRef& port)
     if (port) {
         // Pseudo-terminals have no DTR line; the stop frame still goes out.
         port->setDtr(false);
-        bench::SendFrame(port.get(), StopFrame());
+        bench::SendFrame(port.get(), FrameStop());
     }
     port.reset();
     return !port;

@@ -43,26 +43,6 @@ QString FunctionName(quint8 function)
     }
 }
 
-QByteArray IdentificationFrame()
-{
-    return BuildFrame(FunctionIdentificacao);
-}
-
-QByteArray StartFrame()
-{
-    return BuildFrame(FunctionIniciar);
-}
-
-QByteArray StopFrame()
-{
-    return BuildFrame(FunctionParar);
-}
-
-QByteArray AcknowledgeFrame()
-{
-    return BuildFrame(FunctionConfirmacao);
-}
-
 BenchFrame BuildConfigurationFrame(const BoardConfiguration& configuration)
 {
     quint8 mode = configuration.automatic ? 2 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/benchlink.h"
+#include "link/fixedframes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,14 +12,14 @@
 namespace bench {
 
 enum BoardFunction : quint8 {
-    FunctionIdentificacao = 1,
-    FunctionConfiguracao = 2,
-    FunctionIniciar = 3,
-    FunctionLeitura = 4,
+    FunctionIdentificacao = FunctionIdentify,
+    FunctionConfiguracao = FunctionConfigure,
+    FunctionIniciar = FunctionStart,
+    FunctionLeitura = FunctionReading,
     FunctionReleitura = 5,
-    FunctionParar = 6,
+    FunctionParar = FunctionStop,
     FunctionCodificar = 7,
-    FunctionConfirmacao = 8,
+    FunctionConfirmacao = FunctionAcknowledge,
 };
 
 // The board answers the configuration with function 7.
@@ -29,12 +30,6 @@ inline constexpr quint8 ErrorReplyBase = 0xF0;
 
 // Name of a function in the traffic log ("Identificação" … "Confirmação"); empty for others.
 QString FunctionName(quint8 function);
-
-// The fixed requests.
-QByteArray IdentificationFrame(); // 0A C0 D0 01 00 6F 0F
-QByteArray StartFrame();          // 0A C0 D0 03 00 6D 0F
-QByteArray StopFrame();           // 0A C0 D0 06 00 6A 0F
-QByteArray AcknowledgeFrame();    // 0A C0 D0 08 00 68 0F
 
 // Incline command of the configuration.
 enum InclineCommand : quint8 { InclineOff = 0, InclineUp = 1, InclineDown = 2 };

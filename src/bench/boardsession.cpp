@@ -39,7 +39,7 @@ void BoardSession::connectBoard(const QString& portName)
         return;
     }
     m_port->purge();
-    sendAndLoad(StopFrame());
+    sendAndLoad(FrameStop());
     m_clock.sleepMs(ConnectReplyPauseMs);
     bench::ReceiveFrame(m_port.get(), m_frame, FunctionParar, ReplyTimeoutMs);
     logFrame(TrafficDirection::Received, m_frame);
@@ -56,7 +56,7 @@ void BoardSession::disconnectBoard(const BenchFrame& configuration)
     if (m_port) {
         sendConfiguration(configuration);
         m_port->purge();
-        bench::SendFrame(m_port.get(), StopFrame());
+        bench::SendFrame(m_port.get(), FrameStop());
     }
     bench::ClosePort(m_port);
     emit disconnected();
@@ -73,9 +73,9 @@ void BoardSession::identify()
 
 void BoardSession::identifyFromSend()
 {
-    LoadFrame(IdentificationFrame(), m_frame);
+    LoadFrame(FrameIdentify(), m_frame);
     logFrame(TrafficDirection::Sent, m_frame);
-    if (bench::SendFrame(m_port.get(), IdentificationFrame()) &&
+    if (bench::SendFrame(m_port.get(), FrameIdentify()) &&
         bench::ReceiveFrame(m_port.get(), m_frame, FunctionIdentificacao, ReplyTimeoutMs))
         emit deviceIdentified(m_frame[FrameDataOffset]);
     logFrame(TrafficDirection::Received, m_frame);
@@ -108,7 +108,7 @@ void BoardSession::startReadings()
 {
     if (!portOpen())
         return;
-    sendAndLoad(StartFrame());
+    sendAndLoad(FrameStart());
     if (bench::ReceiveFrame(m_port.get(), m_frame, FunctionIniciar, ReplyTimeoutMs)) {
         logFrame(TrafficDirection::Received, m_frame);
         m_reading = true;
@@ -123,7 +123,7 @@ void BoardSession::stopReadings()
         return;
     m_reading = false;
     m_port->purge();
-    sendAndLoad(StopFrame());
+    sendAndLoad(FrameStop());
     bench::ReceiveFrame(m_port.get(), m_frame, FunctionParar, ReplyTimeoutMs);
     logFrame(TrafficDirection::Received, m_frame);
 }
@@ -153,8 +153,8 @@ void BoardSession::readingPass()
 void BoardSession::readingHandled()
 {
     m_readingWithWindow = false;
-    if (portOpen() && bench::SendFrame(m_port.get(), AcknowledgeFrame())) {
-        LoadFrame(AcknowledgeFrame(), m_frame);
+    if (portOpen() && bench::SendFrame(m_port.get(), FrameAcknowledge())) {
+        LoadFrame(FrameAcknowledge(), m_frame);
         logFrame(TrafficDirection::Sent, m_frame);
     }
     scheduleReadingPass();

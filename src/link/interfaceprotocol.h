@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/fixedframes.h"
 #include "link/frame.h"
 
 #include <QByteArray>
@@ -7,23 +8,6 @@
 #include <span>
 
 // What the station says to the Interface and what its replies mean.
-
-// Function codes of the Interface's messages.
-enum InterfaceFunction : quint8 {
-    FunctionIdentify = 0x01,
-    FunctionConfigure = 0x02,
-    FunctionStart = 0x03,
-    FunctionReading = 0x04,
-    FunctionStop = 0x06,
-    FunctionAcknowledge = 0x08,
-};
-
-// The fixed requests of the station.
-QByteArray FrameIdentify();    // 0A C0 D0 01 00 6F 0F
-QByteArray FrameConfigure();   // 0A C0 D0 02 07 02 00 00 00 64 00 00 01 0F
-QByteArray FrameStart();       // 0A C0 D0 03 00 6D 0F
-QByteArray FrameStop();        // 0A C0 D0 06 00 6A 0F
-QByteArray FrameAcknowledge(); // 0A C0 D0 08 00 68 0F
 
 // Device codes: the first data byte of the identification reply.
 inline constexpr quint8 DeviceInterface = 0x91;      // the current Interface (145)

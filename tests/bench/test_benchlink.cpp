@@ -45,10 +45,10 @@ private slots:
 
     void fixedFrames()
     {
-        QCOMPARE(IdentificationFrame(), Hex("0A C0 D0 01 00 6F 0F"));
-        QCOMPARE(StartFrame(), Hex("0A C0 D0 03 00 6D 0F"));
-        QCOMPARE(StopFrame(), Hex("0A C0 D0 06 00 6A 0F"));
-        QCOMPARE(AcknowledgeFrame(), Hex("0A C0 D0 08 00 68 0F"));
+        QCOMPARE(FrameIdentify(), Hex("0A C0 D0 01 00 6F 0F"));
+        QCOMPARE(FrameStart(), Hex("0A C0 D0 03 00 6D 0F"));
+        QCOMPARE(FrameStop(), Hex("0A C0 D0 06 00 6A 0F"));
+        QCOMPARE(FrameAcknowledge(), Hex("0A C0 D0 08 00 68 0F"));
     }
 
     void configurationFrame_data()
@@ -191,7 +191,7 @@ private slots:
 
     void sendWithoutPortOrOnAFailingLine()
     {
-        QVERIFY(!SendFrame(nullptr, StopFrame()));
+        QVERIFY(!SendFrame(nullptr, FrameStop()));
         VirtualClock clock;
         ScriptedPorts ports(clock);
         ScriptedLine& line = ports.line(QStringLiteral("board"));
@@ -207,8 +207,8 @@ private slots:
     {
         BenchFrame frame;
         frame.fill(0xEE);
-        QVERIFY(LoadFrame(StopFrame(), frame));
-        QCOMPARE(FrameContents(frame), StopFrame());
+        QVERIFY(LoadFrame(FrameStop(), frame));
+        QCOMPARE(FrameContents(frame), FrameStop());
         QCOMPARE(frame[7], quint8(0));
         QVERIFY(LoadFrame(QByteArray(60, 'x'), frame));
         QCOMPARE(frame.back(), quint8('x'));

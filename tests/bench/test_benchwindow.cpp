@@ -244,8 +244,8 @@ private slots:
         Rig rig;
         rig.find<QCheckBox>("cpExibirTrafego")->setChecked(true);
         rig.connectBoard();
-        const QString stop = QStringLiteral("write ") + Hex(StopFrame());
-        const QString identify = QStringLiteral("write ") + Hex(IdentificationFrame());
+        const QString stop = QStringLiteral("write ") + Hex(FrameStop());
+        const QString identify = QStringLiteral("write ") + Hex(FrameIdentify());
         QCOMPARE(rig.line.eventNames().mid(0, 8), (QStringList{"open", "configure 115200 8n1", "buffer 8192",
                                                                "purge", stop, "purge", "purge", identify}));
         QCOMPARE(rig.line.timeOf(identify) - rig.line.timeOf(stop), 250 + 200);
@@ -456,7 +456,7 @@ private slots:
         // The clock starts with the board's answer to "Iniciar"; readings follow in its time.
         rig.line.setResponder([&rig](ScriptedLine& line, const QByteArray& written) {
             line.feed(rig.board.receive(written));
-            if (written == StartFrame())
+            if (written == FrameStart())
                 for (qint64 at : {59'950, 60'000, 60'100})
                     line.feedAt(rig.clock.nowMs() + at, ReadingFrame(1));
         });
@@ -487,7 +487,7 @@ private slots:
         const QStringList frames = rig.writtenFrames();
         QCOMPARE(frames.size(), 3);
         QVERIFY(frames[0].startsWith(QStringLiteral("0a c0 d0 02 07 02 00 00 00 64 ")));
-        QCOMPARE(frames.mid(1), (QStringList{Hex(StopFrame()), Hex(StopFrame())}));
+        QCOMPARE(frames.mid(1), (QStringList{Hex(FrameStop()), Hex(FrameStop())}));
         QVERIFY(!rig.line.isOpen());
         QVERIFY(QFile::exists(rig.settingsPath()));
         BenchSettings saved;

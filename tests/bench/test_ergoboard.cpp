@@ -45,12 +45,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("identification") << IdentificationFrame() << BuildFrame(1, QByteArray(1, 9));
+        QTest::newRow("identification") << FrameIdentify() << BuildFrame(1, QByteArray(1, 9));
         QTest::newRow("configuration") << Configuration(2000, 0) << BuildFrame(7);
-        QTest::newRow("start") << StartFrame() << BuildFrame(3);
-        QTest::newRow("stop") << StopFrame() << BuildFrame(6);
+        QTest::newRow("start") << FrameStart() << BuildFrame(3);
+        QTest::newRow("stop") << FrameStop() << BuildFrame(6);
         QTest::newRow("code") << MakeCodeFrame(12) << BuildFrame(7, QByteArray(1, 12));
-        QTest::newRow("acknowledgement") << AcknowledgeFrame() << QByteArray();
+        QTest::newRow("acknowledgement") << FrameAcknowledge() << QByteArray();
         QTest::newRow("unknown function") << BuildFrame(5) << BuildFrame(0xF5, QByteArray(1, 7));
         QTest::newRow("bad checksum is ignored") << QByteArray::fromHex("0ac0d001006e0f") << QByteArray();
     }
@@ -65,7 +65,7 @@ private slots:
     void framesSplitAndJoined()
     {
         ErgoBoard board(3);
-        const QByteArray both = QByteArray("\xff\x01") + IdentificationFrame() + StopFrame();
+        const QByteArray both = QByteArray("\xff\x01") + FrameIdentify() + FrameStop();
         QCOMPARE(board.receive(both.left(5)), QByteArray());
         QCOMPARE(board.receive(both.mid(5)), BuildFrame(1, QByteArray(1, 3)) + BuildFrame(6));
     }
@@ -74,14 +74,14 @@ private slots:
     {
         ErgoBoard board;
         board.receive(MakeCodeFrame(77));
-        QCOMPARE(board.receive(IdentificationFrame()), BuildFrame(1, QByteArray(1, 77)));
+        QCOMPARE(board.receive(FrameIdentify()), BuildFrame(1, QByteArray(1, 77)));
     }
 
     void errorRepliesOnDemand()
     {
         ErgoBoard board;
         board.failFunction(FunctionIniciar, 5);
-        QCOMPARE(board.receive(StartFrame()), BuildFrame(0xF3, QByteArray(1, 5)));
+        QCOMPARE(board.receive(FrameStart()), BuildFrame(0xF3, QByteArray(1, 5)));
         QVERIFY(!board.streaming());
     }
 
@@ -89,16 +89,16 @@ private slots:
     {
         ErgoBoard board;
         QVERIFY(board.tick().isEmpty());
-        board.receive(StartFrame());
+        board.receive(FrameStart());
         QCOMPARE(board.tick().size(), 7 + ReadingDataCount);
-        board.receive(StopFrame());
+        board.receive(FrameStop());
         QVERIFY(board.tick().isEmpty());
     }
 
     void s1FollowsTheSpeed()
     {
         ErgoBoard board;
-        board.receive(StartFrame());
+        board.receive(FrameStart());
         QCOMPARE(NextReading(board).s1, quint16(0));
         board.receive(Configuration(4000, 0));
         QCOMPARE(NextReading(board).s1, quint16(200));
@@ -112,7 +112,7 @@ private slots:
     void inclineMovesAndStopsAtTheSwitches()
     {
         ErgoBoard board;
-        board.receive(StartFrame());
+        board.receive(FrameStart());
         BoardReading reading = NextReading(board);
         QCOMPARE(reading.alarm, quint8(1)); // starts on the lower switch
         QCOMPARE(reading.pot, quint16(ErgoBoard::PotAtLower));

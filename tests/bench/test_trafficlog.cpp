@@ -36,9 +36,9 @@ private slots:
         QTest::addColumn<int>("counter");
         QTest::addColumn<QString>("line");
         QTest::newRow("identification")
-            << IdentificationFrame() << 1 << "000001 - 0a c0 d0 01 00 6f 0f  - Identificação";
+            << FrameIdentify() << 1 << "000001 - 0a c0 d0 01 00 6f 0f  - Identificação";
         QTest::newRow("acknowledgement")
-            << AcknowledgeFrame() << 123456 << "123456 - 0a c0 d0 08 00 68 0f  - Confirmação";
+            << FrameAcknowledge() << 123456 << "123456 - 0a c0 d0 08 00 68 0f  - Confirmação";
         QTest::newRow("error reply has no name")
             << BuildFrame(0xF3, QByteArray(1, 5)) << 3 << "000003 - 0a c0 d0 f3 01 05 77 0f  - ";
         QTest::newRow("nothing came") << QByteArray() << 7 << "000007 - 00 00 00 00 00 00 00  - ";
@@ -62,20 +62,20 @@ private slots:
     void logCountsOnlyWhileShown()
     {
         TrafficLog log;
-        QVERIFY(!log.log(TrafficDirection::Sent, Loaded(StopFrame())));
+        QVERIFY(!log.log(TrafficDirection::Sent, Loaded(FrameStop())));
         QCOMPARE(log.counter(), 0);
         log.setEnabled(true);
-        QCOMPARE(log.log(TrafficDirection::Sent, Loaded(StartFrame())).value_or(QString()),
+        QCOMPARE(log.log(TrafficDirection::Sent, Loaded(FrameStart())).value_or(QString()),
                  QStringLiteral("000001 - 0a c0 d0 03 00 6d 0f  - Iniciar"));
         log.addHeader();
-        log.log(TrafficDirection::Received, Loaded(StartFrame()));
+        log.log(TrafficDirection::Received, Loaded(FrameStart()));
         QCOMPARE(log.combined(),
                  (QStringList{"000001 - 0a c0 d0 03 00 6d 0f  - Iniciar - Enviado", ReadingHeaderLine(),
                               "000002 - 0a c0 d0 03 00 6d 0f  - Iniciar - Recebido"}));
         QVERIFY(ReadingHeaderLine().startsWith(QStringLiteral("Leitura - Inicio Origem Destino Função")));
         log.clear();
         QVERIFY(log.combined().isEmpty());
-        QCOMPARE(log.log(TrafficDirection::Sent, Loaded(StopFrame()))->left(6), QStringLiteral("000001"));
+        QCOMPARE(log.log(TrafficDirection::Sent, Loaded(FrameStop()))->left(6), QStringLiteral("000001"));
     }
 
     void fileNames()
