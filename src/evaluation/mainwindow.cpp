@@ -10,6 +10,7 @@
 #include "registries/frmcadlaboratorio.h"
 #include "registries/frmcadprotocolos.h"
 #include "registries/frmsobre.h"
+#include "registries/laboratoryrules.h"
 #include "setup/comdialog.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
@@ -19,6 +20,7 @@
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/progbar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,6 +108,11 @@ TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : QMainWindow
         QApplication::restoreOverrideCursor();
         return;
     }
+    // The one progress window every long operation reports to.
+    m_progBar = new TfrmProgBar(this);
+    m_dataModule->setProgress(m_progBar);
+    // The reports fall back on the maker's logo, which a new installation does not have yet.
+    InstallDefaultLogo(Paths().makerLogoFile);
     m_link = std::make_unique<StationLink>(std::move(devices));
     setMinimumSize(652, 439);
     ui::ApplyWindowLook(this);
@@ -144,6 +151,8 @@ TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : QMainWindow
 TfrmPrincipal::~TfrmPrincipal()
 {
     ui::SetMainWindow(nullptr, nullptr);
+    if (m_dataModule)
+        m_dataModule->setProgress(nullptr);
 }
 
 void TfrmPrincipal::createActions()

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class TfrmProgBar;
+
 class GraphArea;
 class LivePanels;
 class QAction;
@@ -106,6 +108,7 @@ private:
 
     // Freed last: the link closes its port first.
     std::unique_ptr<TfrmDM> m_dataModule;
+    TfrmProgBar* m_progBar = nullptr;
     std::unique_ptr<StationLink> m_link;
     QHash<QString, QAction*> m_actions;
     QHash<QString, WindowFactory> m_windows;

@@ -56,8 +56,7 @@ TfrmCadLaboratorio::TfrmCadLaboratorio(TfrmDM& dm, QWidget* parent)
     ui::ApplyWindowLook(this);
     m_evaluators = std::make_unique<RecordOperations>(dm, Table::Avaliadores, *dm.qAvaliadores(), *m_editor);
     buildWindow();
-    // Enter moves on in the fields; in the evaluator grid it is a command (the grid's filter,
-    // made after this one, sees the key first).
+    // Enter moves on in the fields; in the evaluator grid it is a command.
     ui::InstallEnterMovesOn(this);
     new GridKeys(dbAvaliadores, {[this] { AlterarAvaliador(); },
                                  [this] { InserirAvaliador(); },

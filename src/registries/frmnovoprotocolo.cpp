@@ -436,7 +436,7 @@ void TfrmNovoProtocolo::Aplicar()
     form.RPMEnabled = cpRPM->isEnabled();
     if (!EstagioAceitavel(form, m_protocolo.NumEstagios)) {
         cpCarga->setFocus();
-        ShowTitledError(EstagioIncorretoText, this);
+        ui::ShowTitledError(EstagioIncorretoText, this);
         return;
     }
     StoreEstagio(m_protocolo, m_atual, shownStage());
@@ -489,7 +489,7 @@ void TfrmNovoProtocolo::Salvar()
     const QString nome = cpNome->text();
     if (Trim(nome).isEmpty()) {
         cpNome->setFocus();
-        ShowTitledError(NomeObrigatorioText, this);
+        ui::ShowTitledError(NomeObrigatorioText, this);
         return;
     }
     if (m_isNew || nome != m_nomeAbertura) {
@@ -502,13 +502,13 @@ void TfrmNovoProtocolo::Salvar()
     }
     if (DuracaoTotal(m_protocolo, m_atual, cpDuracao->value()) > MaxDuracaoTotal) {
         showStage(1);
-        ShowTitledError(DuracaoTotalText, this);
+        ui::ShowTitledError(DuracaoTotalText, this);
         return;
     }
     if (const int s = EstagioSemConversao(m_protocolo)) {
         showStage(s);
         cpCarga->setFocus();
-        ShowTitledError(EstagioIncorretoText, this);
+        ui::ShowTitledError(EstagioIncorretoText, this);
         return;
     }
 

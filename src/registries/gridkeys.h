@@ -8,9 +8,6 @@ class QAbstractItemView;
 // The keys of the registry grids: Enter changes the current row, Insert inserts one, Delete
 // deletes it, F3 searches and Ctrl+F3 searches on. The key releases of Enter, Insert and Delete are
 // swallowed, so a release that follows a closed dialog reaches nothing.
-//
-// The filter sits on the application, so it must be made after the window's Enter-moves-on
-// filter: the filter installed last sees the key first, and in a grid Enter is a command.
 class GridKeys : public QObject
 {
     Q_OBJECT

@@ -11,13 +11,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-void ShowTitledError(const QString& text, QWidget* parent)
-{
-    ui::ShowMessage(
-        {QGuiApplication::applicationDisplayName(), ui::MessageIcon::Error, ui::MessageButton::Ok, text},
-        parent);
-}
-
 QPushButton* MakeButton(const QString& caption, const char* objectName)
 {
     auto* button = new QPushButton(caption);

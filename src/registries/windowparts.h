@@ -13,9 +13,6 @@ class QWidget;
 
 // Small pieces every registry window is built from.
 
-// A failed check raised to the application: its text under the application's title, error icon.
-void ShowTitledError(const QString& text, QWidget* parent);
-
 // A push button with its caption and object name.
 QPushButton* MakeButton(const QString& caption, const char* objectName);
 // A picture-only button with its hint.

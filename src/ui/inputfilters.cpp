@@ -1,6 +1,7 @@
 #include "ui/inputfilters.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ protected:
         if (!focus || focus != watched || focus->window() != m_window)
             return false;
         if (qobject_cast<QAbstractButton*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
-            qobject_cast<QTextEdit*>(focus))
+            qobject_cast<QTextEdit*>(focus) || qobject_cast<QAbstractItemView*>(focus))
             return false;
         // Same order as Tab.
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

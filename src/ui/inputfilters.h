@@ -7,7 +7,8 @@ class QLineEdit;
 // The station's input conventions, applied to each window's controls.
 namespace ui {
 
-// Enter moves the focus to the next control (push buttons and multi-line fields keep Enter).
+// Enter moves the focus to the next control (push buttons, grids and multi-line fields keep
+// Enter for themselves).
 void InstallEnterMovesOn(QWidget* window);
 
 // Registry text fields turn what is typed or pasted into upper case.

@@ -94,4 +94,10 @@ void ShowInformation(const QString& text, QWidget* parent)
         parent);
 }
 
+void ShowTitledError(const QString& text, QWidget* parent)
+{
+    ShowMessage({QGuiApplication::applicationDisplayName(), MessageIcon::Error, MessageButton::Ok, text},
+                parent);
+}
+
 } // namespace ui

@@ -43,6 +43,8 @@ void ShowWarning(const QString& text, QWidget* parent = nullptr);
 bool AskYesNo(const QString& text, MessageIcon icon = MessageIcon::Question, QWidget* parent = nullptr);
 // Caption = the application's title, information icon, OK.
 void ShowInformation(const QString& text, QWidget* parent = nullptr);
+// A failed check raised to the application: caption = the application's title, error icon, OK.
+void ShowTitledError(const QString& text, QWidget* parent = nullptr);
 
 } // namespace ui
 

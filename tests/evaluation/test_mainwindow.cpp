@@ -1,18 +1,22 @@
+#include "core/version.h"
 #include "evaluation/grapharea.h"
 #include "evaluation/livepanels.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/stationstart.h"
 #include "link/scriptedinterface.h"
 #include "setup/comdialog.h"
+#include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "support/messagerecorder.h"
 #include "support/virtualclock.h"
+#include "ui/progbar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -64,7 +68,8 @@ private slots:
     void commandsOfTheTable();
     void menusAndToolbar();
     void commandWindowHasEverythingElseOff();
-    void graphCommandOpensTheGraphSettings();
+    void commandsOpenTheirWindows_data();
+    void commandsOpenTheirWindows();
     void fecharRemindsFromTenEvaluations_data();
     void fecharRemindsFromTenEvaluations();
     void ownCloseButtonNeitherCountsNorAsks();
@@ -249,10 +254,30 @@ void TestMainWindow::commandWindowHasEverythingElseOff()
     QCOMPARE(m_messages->messages().size(), 0);
 }
 
-void TestMainWindow::graphCommandOpensTheGraphSettings()
+void TestMainWindow::commandsOpenTheirWindows_data()
 {
-    TfrmPrincipal window(NoPorts());
-    window.show();
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("graph settings") << "ConfigGrafico"
+                                    << "TfrmConfGrafico";
+    QTest::newRow("persons") << "CadAvaliados"
+                             << "TfrmCadAvaliados";
+    QTest::newRow("groups") << "CadGrupos"
+                            << "TfrmCadGrupos";
+    QTest::newRow("protocols") << "CadProtocolos"
+                               << "TfrmCadProtocolos";
+    QTest::newRow("laboratory") << "CadLaboratorio"
+                                << "TfrmCadLaboratorio";
+    QTest::newRow("about") << "Sobre"
+                           << "TfrmSobre";
+}
+
+void TestMainWindow::commandsOpenTheirWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    TfrmPrincipal main(NoPorts());
+    main.show();
     QString opened;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -260,9 +285,9 @@ void TestMainWindow::graphCommandOpensTheGraphSettings()
         if (auto* modal = qobject_cast<QDialog*>(dialog))
             modal->reject();
     });
-    window.action(QStringLiteral("ConfigGrafico"))->trigger();
-    QCOMPARE(opened, QStringLiteral("TfrmConfGrafico"));
-    QVERIFY(window.action(QStringLiteral("ConfigGrafico"))->isEnabled());
+    main.action(command)->trigger();
+    QCOMPARE(opened, window);
+    QVERIFY(main.action(command)->isEnabled());
 }
 
 void TestMainWindow::fecharRemindsFromTenEvaluations_data()
@@ -366,7 +391,11 @@ void TestMainWindow::startReadsTheSettings()
         settings.setBackupCont(7);
     }
     TfrmPrincipal window(NoPorts());
-    QCOMPARE(StationSettings(Paths().configFile).versao(), QStringLiteral("7.0.1.1"));
+    QCOMPARE(StationSettings(Paths().configFile).versao(), FileVersionText());
+    // Long operations of the data module report to the shared progress window; the maker's logo
+    // is in place for the reports.
+    QVERIFY(dynamic_cast<TfrmProgBar*>(&window.dataModule().progress()));
+    QVERIFY(QFile::exists(Paths().makerLogoFile));
     QCOMPARE(window.savedPort(), QStringLiteral("/dev/ttyUSB4"));
     QCOMPARE(window.hardwareCode(), 1);
     QCOMPARE(window.backupCount(), 7);
