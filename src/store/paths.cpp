@@ -1,6 +1,6 @@
 #include "store/paths.h"
 
-#include "core/specialfolder.h"
+#include "core/systemfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

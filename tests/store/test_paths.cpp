@@ -1,4 +1,4 @@
-#include "core/specialfolder.h"
+#include "core/systemfolders.h"
 #include "store/paths.h"
 
 #include <QDir>

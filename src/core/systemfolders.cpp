@@ -1,4 +1,4 @@
-#include "core/specialfolder.h"
+#include "core/systemfolders.h"
 
 #include <QStandardPaths>
 
