@@ -1,23 +1,9 @@
 #include "bench/benchmessages.h"
 
 #include "core/rounding.h"
+#include "link/frame.h"
 
 namespace bench {
-namespace {
-
-quint16 Word(const BenchFrame& frame, int dataIndex)
-{
-    const auto at = static_cast<std::size_t>(FrameDataOffset + dataIndex);
-    return static_cast<quint16>(frame[at] << 8 | frame[at + 1]);
-}
-
-void PutWord(QByteArray& data, quint16 value)
-{
-    data.append(static_cast<char>(value >> 8));
-    data.append(static_cast<char>(value & 0xFF));
-}
-
-} // namespace
 
 QString FunctionName(quint8 function)
 {
@@ -50,10 +36,10 @@ BenchFrame BuildConfigurationFrame(const BoardConfiguration& configuration)
         mode += configuration.relayConfigMode ? 4 : 8;
     QByteArray data;
     data.append(static_cast<char>(mode));
-    PutWord(data, configuration.divisions);
+    AppendWord16(data, configuration.divisions);
     data.append(static_cast<char>(configuration.inclineCommand));
     data.append(static_cast<char>(configuration.inclineMotorSpeed));
-    PutWord(data, static_cast<quint16>(RoundHalfEven(configuration.relayTime * 10)));
+    AppendWord16(data, static_cast<quint16>(RoundHalfEven(configuration.relayTime * 10)));
     BenchFrame frame;
     LoadFrame(BuildFrame(FunctionConfiguracao, data), frame);
     return frame;
@@ -62,12 +48,12 @@ BenchFrame BuildConfigurationFrame(const BoardConfiguration& configuration)
 BoardReading DecodeReading(const BenchFrame& frame)
 {
     BoardReading reading;
-    reading.s1 = Word(frame, 0);
-    reading.s2 = Word(frame, 2);
-    reading.pot = Word(frame, 4);
+    reading.s1 = Word16At(frame, 0);
+    reading.s2 = Word16At(frame, 2);
+    reading.pot = Word16At(frame, 4);
     reading.alarm = frame[FrameDataOffset + 6];
     for (int i = 0; i < S3WidthCount; ++i)
-        reading.s3[static_cast<std::size_t>(i)] = Word(frame, 7 + 2 * i);
+        reading.s3[static_cast<std::size_t>(i)] = Word16At(frame, 7 + 2 * i);
     return reading;
 }
 

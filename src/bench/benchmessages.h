@@ -18,15 +18,12 @@ enum BoardFunction : quint8 {
     FunctionLeitura = FunctionReading,
     FunctionReleitura = 5,
     FunctionParar = FunctionStop,
-    FunctionCodificar = 7,
+    FunctionCodificar = FunctionCode,
     FunctionConfirmacao = FunctionAcknowledge,
 };
 
 // The board answers the configuration with function 7.
 inline constexpr quint8 ConfigurationReplyFunction = FunctionCodificar;
-
-// Functions above this one are the board's error replies (data byte 0 is the code).
-inline constexpr quint8 ErrorReplyBase = 0xF0;
 
 // Name of a function in the traffic log ("Identificação" … "Confirmação"); empty for others.
 QString FunctionName(quint8 function);

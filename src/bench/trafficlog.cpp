@@ -8,31 +8,26 @@
 namespace bench {
 namespace {
 
-void AppendByte(QString& text, quint8 byte)
-{
-    text += Format("%2.2x ", byte);
-}
-
 void AppendWord(QString& text, const BenchFrame& frame, std::size_t at)
 {
     text += Format("%2.2x", frame[at]);
-    AppendByte(text, frame[at + 1]);
+    AppendHexByte(text, frame[at + 1]);
 }
 
 QString ReadingBytes(const BenchFrame& frame)
 {
     QString text;
     for (std::size_t i = 0; i < FrameDataOffset; ++i)
-        AppendByte(text, frame[i]);
+        AppendHexByte(text, frame[i]);
     const std::size_t data = FrameDataOffset;
     for (std::size_t field = 0; field < 3; ++field) // S1, S2, POT
         AppendWord(text, frame, data + 2 * field);
-    AppendByte(text, frame[data + 6]); // alarm
+    AppendHexByte(text, frame[data + 6]); // alarm
     for (std::size_t width = 0; width < S3WidthCount; ++width)
         AppendWord(text, frame, data + 7 + 2 * width);
     const std::size_t count = frame[4];
-    AppendByte(text, frame[std::min(data + count, frame.size() - 1)]);
-    AppendByte(text, frame[std::min(data + count + 1, frame.size() - 1)]);
+    AppendHexByte(text, frame[std::min(data + count, frame.size() - 1)]);
+    AppendHexByte(text, frame[std::min(data + count + 1, frame.size() - 1)]);
     return text;
 }
 

@@ -10,8 +10,7 @@ constexpr int ReplyTimeoutMs = 2000;
 constexpr int ExtraTries = 2;
 constexpr int TryPauseMs = 300;
 
-// The 2313 device talks text at 19200 baud, 8N1, in blocks of 14 characters.
-constexpr qint32 TextDeviceBaudRate = 19200;
+// The 2313 device talks text at TextDeviceBaudRate, 8N1, in blocks of 14 characters.
 constexpr int TextBlockSize = 14;
 constexpr int TextWaitStepMs = 500;
 constexpr int TextWaitSteps = 4;

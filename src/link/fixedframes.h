@@ -12,8 +12,15 @@ enum InterfaceFunction : quint8 {
     FunctionStart = 0x03,
     FunctionReading = 0x04,
     FunctionStop = 0x06,
+    // "Codificar": gives the ergometer board its device number; the board also answers its
+    // configuration with this function.
+    FunctionCode = 0x07,
     FunctionAcknowledge = 0x08,
 };
+
+// Functions above this one are the ergometer board's error replies: ErrorReplyBase plus the low
+// four bits of the request's function, with the error code as data byte 0.
+inline constexpr quint8 ErrorReplyBase = 0xF0;
 
 // The fixed requests.
 QByteArray FrameIdentify();    // 0A C0 D0 01 00 6F 0F

@@ -1,5 +1,8 @@
 #include "link/frame.h"
 
+#include "core/readings.h"
+#include "link/fixedframes.h"
+
 #include <algorithm>
 
 namespace {
@@ -35,10 +38,29 @@ void CopyInto(std::span<quint8> buffer, std::size_t at, const QByteArray& bytes)
 
 quint8 MismatchCode(std::span<const quint8> frame, MismatchRule rule)
 {
-    if (rule == MismatchRule::BoardErrorReply && frame[3] > 0xF0 && frame[4] > 0 &&
+    if (rule == MismatchRule::BoardErrorReply && frame[3] > ErrorReplyBase && frame[4] > 0 &&
         frame[FrameDataOffset] != 0)
         return frame[FrameDataOffset];
     return LinkBadFunction;
+}
+
+QByteArray BuildFrameBetween(quint8 origin, quint8 destination, quint8 function, QByteArrayView data)
+{
+    Q_ASSERT(data.size() <= MaxBuiltData);
+    QByteArray frame;
+    frame.reserve(data.size() + FrameOverhead);
+    frame.append(char(FrameStartByte));
+    frame.append(char(origin));
+    frame.append(char(destination));
+    frame.append(char(function));
+    frame.append(char(data.size()));
+    frame.append(data);
+    unsigned sum = 0;
+    for (auto byte : FrameBytes(frame).subspan(1))
+        sum += byte;
+    frame.append(char(ChecksumOfSum(sum)));
+    frame.append(char(FrameEndByte));
+    return frame;
 }
 
 } // namespace
@@ -50,21 +72,55 @@ QString LinkErrorText(quint8 code)
 
 QByteArray BuildFrame(quint8 function, QByteArrayView data)
 {
-    Q_ASSERT(data.size() <= MaxBuiltData);
-    QByteArray frame;
-    frame.reserve(data.size() + FrameOverhead);
-    frame.append(char(FrameStartByte));
-    frame.append(char(FrameOrigin));
-    frame.append(char(FrameDestination));
-    frame.append(char(function));
-    frame.append(char(data.size()));
-    frame.append(data);
-    unsigned sum = 0;
-    for (auto byte : FrameBytes(frame).subspan(1))
-        sum += byte;
-    frame.append(char(ChecksumOfSum(sum)));
-    frame.append(char(FrameEndByte));
-    return frame;
+    return BuildFrameBetween(FrameOrigin, FrameDestination, function, data);
+}
+
+QByteArray BuildDeviceFrame(quint8 function, QByteArrayView data)
+{
+    return BuildFrameBetween(FrameDestination, FrameOrigin, function, data);
+}
+
+std::optional<QByteArray> TakeFrame(QByteArray& pending, qsizetype maxLength)
+{
+    for (;;) {
+        const qsizetype start = pending.indexOf(char(FrameStartByte));
+        if (start < 0) {
+            pending.clear();
+            return std::nullopt;
+        }
+        pending.remove(0, start);
+        if (pending.size() < FrameDataOffset)
+            return std::nullopt;
+        const qsizetype length = quint8(pending[4]) + FrameOverhead;
+        if (length > maxLength) {
+            pending.remove(0, 1); // not a frame: look for the next start byte
+            continue;
+        }
+        if (pending.size() < length)
+            return std::nullopt;
+        const auto bytes = FrameBytes(pending).first(static_cast<std::size_t>(length));
+        if (FrameChecksum(bytes) != bytes[bytes.size() - 2] || bytes.back() != FrameEndByte) {
+            pending.remove(0, 1);
+            continue;
+        }
+        QByteArray frame = pending.left(length);
+        pending.remove(0, length);
+        return frame;
+    }
+}
+
+quint16 Word16At(std::span<const quint8> frame, int dataByte)
+{
+    const auto at = static_cast<std::size_t>(FrameDataOffset + dataByte);
+    if (at + 1 >= frame.size())
+        return 0;
+    return Word16(frame[at], frame[at + 1]);
+}
+
+void AppendWord16(QByteArray& data, quint16 value)
+{
+    data.append(char(value >> 8));
+    data.append(char(value & 0xFF));
 }
 
 quint8 FrameChecksum(std::span<const quint8> frame)

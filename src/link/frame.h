@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 // Frame layout: start 0x0A, origin, destination, function, data count n, n data bytes, checksum,
@@ -51,6 +52,22 @@ inline std::span<const quint8> FrameBytes(QByteArrayView bytes)
 // A complete frame from the station (origin 0xC0) to the device (destination 0xD0).
 // data holds at most 98 bytes, the most a receiving InterfaceFrame can hold.
 QByteArray BuildFrame(quint8 function, QByteArrayView data = {});
+// The same from the device (origin 0xD0) to the station (destination 0xC0), as the devices answer.
+QByteArray BuildDeviceFrame(quint8 function, QByteArrayView data = {});
+
+// The longest frame a data count can describe.
+inline constexpr qsizetype LongestFrame = 0xFF + FrameOverhead;
+
+// Takes the first well-formed frame (right checksum and end byte, at most maxLength bytes) off the
+// front of pending, for a device that reads a byte stream. Bytes before it, and start bytes that
+// begin no such frame, are dropped; an incomplete frame stays in pending for more bytes to come.
+std::optional<QByteArray> TakeFrame(QByteArray& pending, qsizetype maxLength = LongestFrame);
+
+// The 16-bit value of data bytes dataByte and dataByte + 1 of the frame, high byte first; 0 when
+// the frame does not reach that far.
+quint16 Word16At(std::span<const quint8> frame, int dataByte);
+// Appends value high byte first, as the frames carry 16-bit values.
+void AppendWord16(QByteArray& data, quint16 value);
 
 // Checksum of the frame at the start of frame, from its data count (frame[4]); the sum stops at the
 // end of frame when the count reaches past it.

@@ -4,18 +4,6 @@
 
 #include <QOperatingSystemVersion>
 
-namespace {
-
-int Word16At(std::span<const quint8> frame, int dataByte)
-{
-    const auto at = static_cast<std::size_t>(FrameDataOffset + dataByte);
-    if (at + 1 >= frame.size())
-        return 0;
-    return (frame[at] << 8) | frame[at + 1];
-}
-
-} // namespace
-
 bool OlderElectronicsAccepted()
 {
     const auto current = QOperatingSystemVersion::current();
@@ -25,6 +13,17 @@ bool OlderElectronicsAccepted()
 bool HandshakeAccepts(quint8 deviceCode, bool acceptOlder)
 {
     return deviceCode == DeviceInterface || (deviceCode == DeviceInterfaceOlder && acceptOlder);
+}
+
+QByteArray ReadingData(quint16 pulses, quint16 heartLow, quint16 heartHigh)
+{
+    QByteArray data;
+    AppendWord16(data, pulses);    // data bytes 0-1
+    data.append(5, '\0');          // 2-6
+    AppendWord16(data, heartLow);  // 7-8
+    AppendWord16(data, heartHigh); // 9-10
+    data.append(ReadingDataSize - data.size(), '\0');
+    return data;
 }
 
 int ReadingPulses(std::span<const quint8> frame)

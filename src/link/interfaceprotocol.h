@@ -13,8 +13,9 @@
 inline constexpr quint8 DeviceInterface = 0x91;      // the current Interface (145)
 inline constexpr quint8 DeviceInterfaceOlder = 0x2D; // older electronics (45)
 inline constexpr quint8 Device25 = 0x19;             // recognised, not compatible (25)
-// The older device that answers only at 19200 baud, in text; not a byte code.
+// The older device that answers only at TextDeviceBaudRate, in text; not a byte code.
 inline constexpr int Device2313 = 2313;
+inline constexpr qint32 TextDeviceBaudRate = 19200;
 
 // HardwareCode ("HardwareLimiar"): the kind of Interface on the saved port.
 inline constexpr int HardwareDevice25 = 1;
@@ -39,7 +40,13 @@ bool OlderElectronicsAccepted();
 // Whether the handshake accepts a device code, under the rule above (acceptOlder).
 bool HandshakeAccepts(quint8 deviceCode, bool acceptOlder);
 
-// Readings (function 4): the fields the station uses, from a received frame.
+// Readings (function 4): 27 data bytes, of which the station uses the fields below.
+inline constexpr int ReadingDataSize = 27;
+
+// The data of a reading as the Interface sends it, the other bytes 0; for its simulator and tests.
+QByteArray ReadingData(quint16 pulses, quint16 heartLow, quint16 heartHigh);
+
+// The fields the station uses, from a received frame.
 // Ventilation pulses of this reading (data bytes 0-1, high byte first).
 int ReadingPulses(std::span<const quint8> frame);
 // The last heart period in ms: (data bytes 7-8) + (data bytes 9-10); 0 when there was no beat.

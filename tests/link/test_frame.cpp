@@ -1,15 +1,11 @@
 #include "link/frame.h"
+#include "support/hex.h"
 #include "support/scriptedserial.h"
 
 #include <QTest>
 #include <vector>
 
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // A valid frame with one byte replaced.
 QByteArray WithByte(QByteArray frame, qsizetype index, char value)
@@ -46,6 +42,10 @@ class TestFrame : public QObject
 private slots:
     void buildsFrames_data();
     void buildsFrames();
+    void buildsDeviceFrames();
+    void takesFramesFromAStream_data();
+    void takesFramesFromAStream();
+    void wordsHighByteFirst();
     void checksumOfBufferedFrame();
     void hexOfFrame();
     void errorTexts_data();
@@ -81,6 +81,67 @@ void TestFrame::buildsFrames()
 
     QCOMPARE(BuildFrame(static_cast<quint8>(function), data), frame);
     QCOMPARE(FrameChecksum(FrameBytes(frame)), static_cast<quint8>(frame.at(frame.size() - 2)));
+}
+
+void TestFrame::buildsDeviceFrames()
+{
+    QCOMPARE(BuildDeviceFrame(0x01, Hex("91")), Hex("0a d0 c0 01 01 91 dd 0f"));
+    QCOMPARE(BuildDeviceFrame(0x03), Hex("0a d0 c0 03 00 6d 0f"));
+}
+
+void TestFrame::takesFramesFromAStream_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::addColumn<QByteArray>("left");
+
+    const QByteArray identify = BuildFrame(0x01, Hex("91"));
+    const QByteArray reading = BuildFrame(0x04, QByteArray(27, '\x01'));
+    const int station = StationCapacity;
+    const int any = int(LongestFrame);
+
+    QTest::newRow("two frames") << identify + reading << station << QList{identify, reading} << QByteArray();
+    QTest::newRow("noise before") << Hex("01 ff") + identify << station << QList{identify} << QByteArray();
+    QTest::newRow("only noise") << Hex("01 02 03") << station << QList<QByteArray>{} << QByteArray();
+    QTest::newRow("cut frame waits") << identify + reading.left(10) << station << QList{identify}
+                                     << reading.left(10);
+    QTest::newRow("wrong checksum dropped")
+        << WithChecksum(identify, 0x00) + reading << station << QList{reading} << QByteArray();
+    QTest::newRow("wrong end dropped")
+        << WithEnd(identify, 0x0E) + reading << station << QList{reading} << QByteArray();
+    // A count the device cannot take: the start byte is dropped and the search goes on.
+    QTest::newRow("too long") << Hex("0a c0 d0 04 ff") + identify << station << QList{identify}
+                              << QByteArray();
+    QTest::newRow("long frame awaited")
+        << Hex("0a c0 d0 04 ff") + identify << any << QList<QByteArray>{} << Hex("0a c0 d0 04 ff") + identify;
+}
+
+void TestFrame::takesFramesFromAStream()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(int, maxLength);
+    QFETCH(QList<QByteArray>, frames);
+    QFETCH(QByteArray, left);
+
+    QList<QByteArray> taken;
+    while (const auto frame = TakeFrame(stream, maxLength))
+        taken << *frame;
+    QCOMPARE(taken, frames);
+    QCOMPARE(stream, left);
+}
+
+void TestFrame::wordsHighByteFirst()
+{
+    QByteArray data;
+    AppendWord16(data, 0x1234);
+    AppendWord16(data, 0xFFFE);
+    QCOMPARE(data, Hex("12 34 ff fe"));
+    const QByteArray frame = BuildFrame(0x04, data);
+    QCOMPARE(Word16At(FrameBytes(frame), 0), quint16(0x1234));
+    QCOMPARE(Word16At(FrameBytes(frame), 2), quint16(0xFFFE));
+    // Data byte 5 is the end byte, and data byte 6 lies beyond the frame.
+    QCOMPARE(Word16At(FrameBytes(frame), 5), quint16(0));
 }
 
 void TestFrame::checksumOfBufferedFrame()

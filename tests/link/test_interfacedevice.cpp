@@ -193,7 +193,7 @@ void TestInterfaceDevice::dropsOutAfterItsTime()
 
 void TestInterfaceDevice::textDeviceTalksOnlyAt19200()
 {
-    InterfaceDevice device({.deviceCode = TextDeviceCode});
+    InterfaceDevice device({.deviceCode = Device2313});
     QVERIFY(Handshake(device).isEmpty());
     QVERIFY(device.advance(1000, 115200).isEmpty());
 

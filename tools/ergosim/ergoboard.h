@@ -5,13 +5,13 @@
 // started: motor pulses follow the speed set-point, the incline position moves while the incline
 // command is up or down and stops at the limit switches.
 
+#include "link/fixedframes.h"
 #include "link/frame.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <algorithm>
-#include <array>
 #include <map>
 
 namespace ergosim {
@@ -19,20 +19,6 @@ namespace ergosim {
 class ErgoBoard
 {
 public:
-    // Board functions (requests and replies).
-    enum Function : quint8 {
-        Identify = 1,
-        Configure = 2,
-        Start = 3,
-        Reading = 4,
-        Stop = 6,
-        Code = 7,
-        Acknowledge = 8,
-    };
-    static constexpr quint8 ErrorReplyBase = 0xF0;
-    // Board error code for a request it does not know ("007 - Funcao Invalida").
-    static constexpr quint8 InvalidFunctionCode = 7;
-
     // Motor pulses per division and reading: 4000 divisions give 200 pulses every 100 ms.
     static constexpr double PulsesPerDivision = 0.05;
     // Incline travel between the lower (0) and the upper limit switch, in position pulses.
@@ -43,7 +29,8 @@ public:
 
     explicit ErgoBoard(quint8 deviceNumber = 1) : m_deviceNumber(deviceNumber) {}
 
-    // Requests of function are answered with the error reply 0xF0 + function carrying code.
+    // Requests of function are answered with the error reply ErrorReplyBase + function carrying
+    // code.
     void failFunction(quint8 function, quint8 code) { m_failures[function] = code; }
 
     // Bytes from the bench tool; returns the replies to send back (possibly none). Bytes that are
@@ -52,28 +39,8 @@ public:
     {
         m_pending.append(bytes.data(), bytes.size());
         QByteArray replies;
-        for (;;) {
-            const qsizetype start = m_pending.indexOf(char(FrameStartByte));
-            if (start < 0) {
-                m_pending.clear();
-                break;
-            }
-            m_pending.remove(0, start);
-            if (m_pending.size() < FrameDataOffset)
-                break;
-            const int length = quint8(m_pending[4]) + FrameOverhead;
-            if (m_pending.size() < length)
-                break;
-            const QByteArray frame = m_pending.left(length);
-            const auto bytesOfFrame = FrameBytes(frame);
-            if (FrameChecksum(bytesOfFrame) != bytesOfFrame[std::size_t(length - 2)] ||
-                bytesOfFrame[std::size_t(length - 1)] != FrameEndByte) {
-                m_pending.remove(0, 1); // not a frame: look for the next start byte
-                continue;
-            }
-            m_pending.remove(0, length);
-            replies += answer(frame);
-        }
+        while (const auto frame = TakeFrame(m_pending))
+            replies += answer(*frame);
         return replies;
     }
 
@@ -95,19 +62,19 @@ public:
         const auto s2 = static_cast<quint16>(m_position - before); // moving down wraps below 0
 
         QByteArray data;
-        putWord(data, s1);
-        putWord(data, s2);
-        putWord(data, pot());
+        AppendWord16(data, s1);
+        AppendWord16(data, s2);
+        AppendWord16(data, pot());
         data.append(char(alarm()));
         ++m_readings;
         for (int pulse = 0; pulse < 5; ++pulse) {
             // Pulse widths shrink as the motor speeds up, with a little jitter.
             const int low = 1200 - m_divisions / 5 + pulse * 10 + int(m_readings % 7);
             const int high = 600 - m_divisions / 10 + pulse * 5 + int(m_readings % 3);
-            putWord(data, quint16(low));
-            putWord(data, quint16(high));
+            AppendWord16(data, quint16(low));
+            AppendWord16(data, quint16(high));
         }
-        return BuildFrame(Reading, data);
+        return BuildFrame(FunctionReading, data);
     }
 
     quint8 deviceNumber() const { return m_deviceNumber; }
@@ -124,18 +91,6 @@ public:
     int acknowledgements() const { return m_acknowledgements; }
 
 private:
-    static void putWord(QByteArray& data, quint16 value)
-    {
-        data.append(char(value >> 8));
-        data.append(char(value & 0xFF));
-    }
-
-    static quint16 word(const QByteArray& frame, int dataIndex)
-    {
-        const int at = FrameDataOffset + dataIndex;
-        return quint16(quint8(frame[at]) << 8 | quint8(frame[at + 1]));
-    }
-
     QByteArray answer(const QByteArray& frame)
     {
         const quint8 function = quint8(frame[3]);
@@ -144,33 +99,33 @@ private:
         if (failure != m_failures.end())
             return errorReply(function, failure->second);
         switch (function) {
-        case Identify:
-            return BuildFrame(Identify, QByteArray(1, char(m_deviceNumber)));
-        case Configure:
+        case FunctionIdentify:
+            return BuildFrame(FunctionIdentify, QByteArray(1, char(m_deviceNumber)));
+        case FunctionConfigure:
             if (count < 7)
-                return errorReply(function, InvalidFunctionCode + 1); // "008 - Dados Invalidos"
+                return errorReply(function, LinkBadData);
             m_mode = quint8(frame[FrameDataOffset]);
-            m_divisions = std::min<quint16>(word(frame, 1), 4000);
+            m_divisions = std::min<quint16>(Word16At(FrameBytes(frame), 1), 4000);
             m_inclineCommand = quint8(frame[FrameDataOffset + 3]);
             m_motorSpeed = quint8(frame[FrameDataOffset + 4]);
-            m_relayTenths = word(frame, 5);
-            return BuildFrame(Code);
-        case Start:
+            m_relayTenths = Word16At(FrameBytes(frame), 5);
+            return BuildFrame(FunctionCode);
+        case FunctionStart:
             m_streaming = true;
-            return BuildFrame(Start);
-        case Stop:
+            return BuildFrame(FunctionStart);
+        case FunctionStop:
             m_streaming = false;
-            return BuildFrame(Stop);
-        case Code:
+            return BuildFrame(FunctionStop);
+        case FunctionCode:
             if (count < 1)
-                return errorReply(function, InvalidFunctionCode + 1);
+                return errorReply(function, LinkBadData);
             m_deviceNumber = quint8(frame[FrameDataOffset]);
-            return BuildFrame(Code, QByteArray(1, char(m_deviceNumber)));
-        case Acknowledge:
+            return BuildFrame(FunctionCode, QByteArray(1, char(m_deviceNumber)));
+        case FunctionAcknowledge:
             ++m_acknowledgements;
             return {};
         default:
-            return errorReply(function, InvalidFunctionCode);
+            return errorReply(function, LinkBadFunction);
         }
     }
 

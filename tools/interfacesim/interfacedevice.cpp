@@ -11,7 +11,6 @@ namespace {
 
 constexpr qint64 ReadingPeriodMs = 100;
 constexpr qint64 TextPeriodMs = 300;
-constexpr int ReadingSize = 27;
 constexpr int BeatPulseMs = 15; // high width of the receiver's pulse
 
 } // namespace
@@ -46,38 +45,17 @@ QByteArray InterfaceDevice::receive(QByteArrayView bytes, qint64 nowMs)
     if (mute(nowMs))
         return out;
     m_input.append(bytes);
-    for (;;) {
-        const qsizetype start = m_input.indexOf(char(FrameStartByte));
-        if (start < 0) {
-            m_input.clear();
-            break;
-        }
-        m_input.remove(0, start);
-        if (m_input.size() < FrameDataOffset)
-            break;
-        const int length = quint8(m_input[4]) + FrameOverhead;
-        if (length > int(InterfaceFrameSize)) {
-            m_input.remove(0, 1);
-            continue;
-        }
-        if (m_input.size() < length)
-            break;
-        const QByteArray request = m_input.left(length);
-        if (FrameChecksum(FrameBytes(request)) != quint8(request[length - 2]) ||
-            quint8(request[length - 1]) != FrameEndByte) {
-            m_input.remove(0, 1);
-            continue;
-        }
-        m_input.remove(0, length);
-        m_requests.append(quint8(request[3]));
-        handle(quint8(request[3]), nowMs, out);
+    while (const auto request = TakeFrame(m_input, qsizetype(InterfaceFrameSize))) {
+        const quint8 function = quint8(request->at(3));
+        m_requests.append(function);
+        handle(function, nowMs, out);
     }
     return out;
 }
 
 void InterfaceDevice::handle(quint8 function, qint64 nowMs, QByteArray& out)
 {
-    if (m_options.deviceCode == TextDeviceCode)
+    if (m_options.deviceCode == Device2313)
         return; // it does not speak frames
     switch (function) {
     case FunctionIdentify:
@@ -112,7 +90,7 @@ QByteArray InterfaceDevice::advance(qint64 nowMs, qint32 lineBaudRate)
         m_streaming = false;
         return out;
     }
-    if (m_options.deviceCode == TextDeviceCode) {
+    if (m_options.deviceCode == Device2313) {
         if (lineBaudRate == TextDeviceBaudRate && m_nextTextMs <= nowMs) {
             out += textBlock(nowMs);
             m_nextTextMs = nowMs + TextPeriodMs;
@@ -147,14 +125,7 @@ QByteArray InterfaceDevice::reading(qint64 atMs)
             low = period - high;
         }
     }
-    QByteArray data(ReadingSize, '\0');
-    data[0] = char(pulses >> 8);
-    data[1] = char(pulses);
-    data[7] = char(low >> 8);
-    data[8] = char(low);
-    data[9] = char(high >> 8);
-    data[10] = char(high);
-    return frame(FunctionReading, data);
+    return frame(FunctionReading, ReadingData(quint16(pulses), quint16(low), quint16(high)));
 }
 
 QByteArray InterfaceDevice::textBlock(qint64 atMs)
@@ -165,13 +136,9 @@ QByteArray InterfaceDevice::textBlock(qint64 atMs)
 
 QByteArray InterfaceDevice::frame(quint8 function, const QByteArray& data)
 {
-    QByteArray bytes = BuildFrame(function, data);
-    bytes[1] = char(0xD0); // from the device to the station
-    bytes[2] = char(FrameOrigin);
-    quint8 checksum = FrameChecksum(FrameBytes(bytes));
+    QByteArray bytes = BuildDeviceFrame(function, data);
     if (m_options.badChecksums)
-        ++checksum;
-    bytes[bytes.size() - 2] = char(checksum);
+        bytes[bytes.size() - 2] = char(quint8(bytes[bytes.size() - 2]) + 1);
     if (!m_options.noise)
         return bytes;
     std::uniform_int_distribution<int> count(1, 4);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/interfaceprotocol.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -10,8 +12,8 @@
 struct DeviceOptions
 {
     // Identification code (first data byte of the reply to function 1): 0x91 the current
-    // Interface, 0x2D the older electronics, 0x19 device 25, or TextDeviceCode for the older
-    // device 2313, which ignores frames and talks text at 19200 baud.
+    // Interface, 0x2D the older electronics, 0x19 device 25, or Device2313 for the older device
+    // 2313, which ignores frames and talks text at TextDeviceBaudRate.
     int deviceCode = 0x91;
     bool silent = false;           // answers nothing, sends nothing
     bool noise = false;            // a few noise bytes before every frame
@@ -22,9 +24,6 @@ struct DeviceOptions
     double litresPerPulse = 0.027; // of the simulated ventilation sensor
     quint32 seed = 1;              // of the noise and the beat-to-beat variation
 };
-
-inline constexpr int TextDeviceCode = 2313;
-inline constexpr qint32 TextDeviceBaudRate = 19200;
 
 // The Interface with a heart-rate receiver and a ventilation sensor, as the station sees it over
 // the serial line: bytes in, bytes out, on a clock given by the caller (milliseconds from the
