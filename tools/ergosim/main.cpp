@@ -5,40 +5,17 @@
 // Prints the terminal's device path on the first line of its output; --link also makes PATH a
 // symbolic link to it. Point the bench tool at it with AERION_SERIAL_PORTS=PATH.
 #include "ergoboard.h"
+#include "terminalpair.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void RequestStop(int)
-{
-    stopRequested = 1;
-}
-
-// Writes what the master can take now; with nobody reading the terminal, readings are dropped
-// rather than blocking the board.
-void WriteMaster(int master, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n <= 0)
-            return;
-        done += n;
-    }
-}
 
 bool ParseFailure(const QString& text, ergosim::ErgoBoard& board)
 {
@@ -91,29 +68,23 @@ int main(int argc, char* argv[])
         }
     }
 
-    int master = -1;
-    int slave = -1;
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    // The slave stays open here so the master never sees a hang-up between the bench tool's opens.
+    TerminalPair pair;
+    if (!pair.isOpen()) {
         std::perror("ergosim: openpty");
         return 1;
     }
-    // The slave stays open here so the master never sees a hang-up between the bench tool's opens.
-    termios settings{};
-    tcgetattr(slave, &settings);
-    cfmakeraw(&settings);
-    tcsetattr(slave, TCSANOW, &settings);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    // With nobody reading the terminal, readings are dropped rather than blocking the board.
+    pair.setMasterNonBlocking();
+    const int master = pair.masterFd();
 
-    const QString link = parser.value(linkOption);
-    if (!link.isEmpty()) {
-        QFile::remove(link);
-        if (!QFile::link(QString::fromLocal8Bit(name), link)) {
-            std::fprintf(stderr, "ergosim: cannot make the link %s\n", qPrintable(link));
-            return 1;
-        }
+    const QString linkPath = parser.value(linkOption);
+    const SymbolicLink link(pair.devicePath(), linkPath);
+    if (link.failed()) {
+        std::fprintf(stderr, "ergosim: cannot make the link %s\n", qPrintable(linkPath));
+        return 1;
     }
-    std::printf("%s\n", name);
+    std::printf("%s\n", qPrintable(pair.devicePath()));
     std::fflush(stdout);
 
     QSocketNotifier requests(master, QSocketNotifier::Read);
@@ -121,24 +92,18 @@ int main(int argc, char* argv[])
         char chunk[256];
         ssize_t n = 0;
         while ((n = ::read(master, chunk, sizeof chunk)) > 0)
-            WriteMaster(master, board.receive(QByteArrayView(chunk, n)));
+            WriteAll(master, board.receive(QByteArrayView(chunk, n)));
     });
 
     QTimer readings;
     QObject::connect(&readings, &QTimer::timeout, [&] {
-        if (stopRequested)
+        if (StopRequested())
             app.quit();
         else
-            WriteMaster(master, board.tick());
+            WriteAll(master, board.tick());
     });
     readings.start(100);
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    const int result = app.exec();
-    if (!link.isEmpty())
-        QFile::remove(link);
-    ::close(slave);
-    ::close(master);
-    return result;
+    StopOnSignals({SIGINT, SIGTERM});
+    return app.exec();
 }

@@ -2,29 +2,19 @@
 // Prints the device path the station is to open on its first line of output.
 
 #include "interfacedevice.h"
+#include "terminalpair.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTextStream>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void RequestStop(int)
-{
-    stopRequested = 1;
-}
 
 qint32 BaudRateOf(int master)
 {
@@ -47,27 +37,12 @@ qint32 BaudRateOf(int master)
     }
 }
 
-// Writes what the line takes; when nobody reads the port and its buffer is full, the rest is
-// lost, as on a real line.
-void Send(int master, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += n;
-    }
-}
-
 bool ParseDeviceCode(const QString& text, int& code)
 {
     bool ok = false;
     code = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16)
                                                                      : text.toInt(&ok);
-    return ok && (code == TextDeviceCode || (code >= 0 && code <= 0xFF));
+    return ok && (code == Device2313 || (code >= 0 && code <= 0xFF));
 }
 
 } // namespace
@@ -117,41 +92,33 @@ int main(int argc, char* argv[])
     if (parser.isSet(dropout))
         options.dropoutAfterMs = qint64(parser.value(dropout).toDouble() * 1000);
 
-    int master = -1;
-    int slave = -1;
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    // The slave stays open here too, so the master sees no hang-up between the station's opens.
+    TerminalPair pair;
+    if (!pair.isOpen()) {
         std::perror("interface-sim: openpty");
         return 1;
     }
-    // The slave stays open here too, so the master sees no hang-up between the station's opens.
-    termios raw{};
-    tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    cfsetspeed(&raw, B115200);
-    tcsetattr(slave, TCSANOW, &raw);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    pair.setSpeed(B115200);
+    // When nobody reads the port and its buffer is full, what the device sends is lost, as on a
+    // real line.
+    pair.setMasterNonBlocking();
+    const int master = pair.masterFd();
 
-    const QByteArray linkPath = QFile::encodeName(parser.value(link));
-    if (!linkPath.isEmpty()) {
-        ::unlink(linkPath.constData());
-        if (::symlink(name, linkPath.constData()) != 0) {
-            std::perror("interface-sim: symlink");
-            return 1;
-        }
+    const SymbolicLink linked(pair.devicePath(), parser.value(link));
+    if (linked.failed()) {
+        std::perror("interface-sim: symlink");
+        return 1;
     }
-    std::printf("%s\n", name);
+    std::printf("%s\n", qPrintable(pair.devicePath()));
     std::fflush(stdout);
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    std::signal(SIGHUP, RequestStop);
+    StopOnSignals({SIGINT, SIGTERM, SIGHUP});
 
     InterfaceDevice interface(options);
     QElapsedTimer clock;
     clock.start();
     QTextStream out(stdout);
-    while (!stopRequested) {
+    while (!StopRequested()) {
         pollfd waitFor{master, POLLIN, 0};
         const int ready = ::poll(&waitFor, 1, 10);
         QByteArray answer;
@@ -162,16 +129,11 @@ int main(int argc, char* argv[])
                 answer += interface.receive(QByteArrayView(chunk, n), clock.elapsed());
         }
         answer += interface.advance(clock.elapsed(), BaudRateOf(master));
-        Send(master, answer);
+        WriteAll(master, answer);
         if (parser.isSet(verbose)) {
             for (int function : interface.takeRequests())
                 out << QStringLiteral("<- %1").arg(function, 2, 16, QLatin1Char('0')) << Qt::endl;
         }
     }
-
-    if (!linkPath.isEmpty())
-        ::unlink(linkPath.constData());
-    ::close(slave);
-    ::close(master);
     return 0;
 }
