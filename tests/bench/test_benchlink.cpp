@@ -1,27 +1,13 @@
 #include "bench/benchlink.h"
 #include "bench/benchmessages.h"
+#include "support/benchframe.h"
+#include "support/hex.h"
 #include "support/scriptedserial.h"
 #include "support/virtualclock.h"
 
 #include <QtTest>
 
 using namespace bench;
-
-namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-BenchFrame Loaded(const QByteArray& bytes)
-{
-    BenchFrame frame;
-    LoadFrame(bytes, frame);
-    return frame;
-}
-
-} // namespace
 
 class TestBenchLink : public QObject
 {

@@ -2,14 +2,15 @@
 // board conversation on its own thread.
 #include "bench/frmprincipal.h"
 #include "link/qtserialio.h"
+#include "support/simulatorprocess.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using namespace bench;
 
@@ -26,24 +27,16 @@ class TestBenchLive : public QObject
 private slots:
     void initTestCase()
     {
-        const QString program =
-            QDir(qEnvironmentVariable("AERION_TOOLS_DIR")).filePath(QStringLiteral("../bin/ergosim"));
-        if (!QFileInfo::exists(program))
+        const QString program = QStringLiteral("ergosim");
+        if (!QFileInfo::exists(SimulatorProcess::ProgramPath(program)))
             QSKIP("the board simulator is not built");
-        m_simulator.start(program, {QStringLiteral("--device"), QStringLiteral("7")});
-        QVERIFY(m_simulator.waitForStarted());
-        QVERIFY(m_simulator.waitForReadyRead(DeviceWaitMs));
-        m_devicePath = QString::fromLocal8Bit(m_simulator.readLine()).trimmed();
+        m_simulator = std::make_unique<SimulatorProcess>(
+            program, QStringList{QStringLiteral("--device"), QStringLiteral("7")}, DeviceWaitMs);
+        m_devicePath = m_simulator->device();
         QVERIFY(m_devicePath.startsWith(QStringLiteral("/dev/")));
     }
 
-    void cleanupTestCase()
-    {
-        if (m_simulator.state() != QProcess::NotRunning) {
-            m_simulator.terminate();
-            m_simulator.waitForFinished();
-        }
-    }
+    void cleanupTestCase() { m_simulator.reset(); }
 
     void readingsFollowTheSpeed()
     {
@@ -90,7 +83,7 @@ private slots:
     }
 
 private:
-    QProcess m_simulator;
+    std::unique_ptr<SimulatorProcess> m_simulator;
     QString m_devicePath;
 };
 

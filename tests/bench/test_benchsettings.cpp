@@ -1,26 +1,10 @@
 #include "bench/benchsettings.h"
+#include "support/files.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace bench;
-
-namespace {
-
-void WriteFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
-QString ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-} // namespace
 
 class TestBenchSettings : public QObject
 {
@@ -74,7 +58,7 @@ private slots:
         BenchSettings loaded;
         file.load(loaded);
         QCOMPARE(loaded, saved);
-        const QString text = ReadFile(path);
+        const QString text = QString::fromUtf8(ReadFile(path));
         QVERIFY(text.startsWith(QStringLiteral("[Parametros]")));
         for (const char* line : {"ModoAutomatico=0", "ReleAcionado=1", "cpV=3,08500", "cpIncliIntervalo=2,5",
                                  "cpIncliVelMotor=42", "lbS2Desc=Pos. Inclinação", "cpExibirTrafegoS3=0"})
@@ -85,7 +69,7 @@ private slots:
     void targetsAreReadButNeverWritten()
     {
         const QString path = m_dir.filePath(QStringLiteral("targets.ini"));
-        WriteFile(path, "[Parametros]\ncpIncliSobe=12,5\n");
+        QVERIFY(WriteFile(path, "[Parametros]\ncpIncliSobe=12,5\n"));
         const BenchSettingsFile file(path);
         BenchSettings settings;
         file.load(settings);
@@ -94,7 +78,7 @@ private slots:
         settings.incliSobeAlvo = QStringLiteral("99");
         settings.incliDesceAlvo = QStringLiteral("1");
         QVERIFY(file.save(settings));
-        const QString text = ReadFile(path);
+        const QString text = QString::fromUtf8(ReadFile(path));
         QVERIFY(text.contains(QStringLiteral("cpIncliSobe=12,5")));
         QVERIFY(!text.contains(QStringLiteral("cpIncliDesce")));
     }
@@ -105,13 +89,13 @@ private slots:
         const BenchSettingsFile file(path);
         QVERIFY(file.saveSerialPort(QStringLiteral("/dev/ttyUSB1")));
         QCOMPARE(file.serialPort(), QStringLiteral("/dev/ttyUSB1"));
-        QCOMPARE(ReadFile(path).count(QLatin1Char('=')), 1);
+        QCOMPARE(ReadFile(path).count('='), 1);
     }
 
     void oneGroupOnly()
     {
         const QString path = m_dir.filePath(QStringLiteral("group.ini"));
-        WriteFile(path, "[Parametros]\ncpVMult=300\ncpHzMult=7\n");
+        QVERIFY(WriteFile(path, "[Parametros]\ncpVMult=300\ncpHzMult=7\n"));
         BenchSettings settings;
         BenchSettingsFile(path).load(settings, SettingsGroup::V);
         QCOMPARE(settings.vMult, QStringLiteral("300"));
@@ -159,7 +143,7 @@ private slots:
     void pointFileKeepsItsTexts()
     {
         const QString path = m_dir.filePath(QStringLiteral("point.ini"));
-        WriteFile(path, "[Parametros]\ncpV=7.50000\ncpIncliIntervalo=1.5\ncpVMult=400.00000\n");
+        QVERIFY(WriteFile(path, "[Parametros]\ncpV=7.50000\ncpIncliIntervalo=1.5\ncpVMult=400.00000\n"));
         BenchSettings settings;
         BenchSettingsFile(path).load(settings);
         QCOMPARE(settings.v, QStringLiteral("7.50000"));

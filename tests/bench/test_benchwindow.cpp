@@ -4,6 +4,7 @@
 #include "bench/frmprincipal.h"
 #include "bench/updownarrows.h"
 #include "ergoboard.h"
+#include "support/files.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedserial.h"
 #include "support/virtualclock.h"
@@ -50,11 +51,8 @@ struct Rig
     explicit Rig(const QByteArray& settings = {})
     {
         qputenv("AERION_SERIAL_PORTS", Board.toLatin1());
-        if (!settings.isEmpty()) {
-            QFile file(settingsPath());
-            if (file.open(QIODevice::WriteOnly))
-                file.write(settings);
-        }
+        if (!settings.isEmpty())
+            WriteFile(settingsPath(), settings);
         line.setResponder(
             [this](ScriptedLine& l, const QByteArray& written) { l.feed(board.receive(written)); });
         BenchServices services;
@@ -560,10 +558,9 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^TrafegoDados-\\d{8}-\\d{4}\\.txt$"))
                     .match(QFileInfo(rig.proposedPaths[0]).fileName())
                     .hasMatch());
-        QFile file(rig.saveTo);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList lines =
-            QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QByteArray saved = ReadFile(rig.saveTo);
+        QVERIFY(!saved.isEmpty());
+        const QStringList lines = QString::fromUtf8(saved).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.first(), QStringLiteral("000001 - 0a c0 d0 06 00 6a 0f  - Parar - Enviado"));
         QVERIFY(lines.contains(ReadingHeaderLine()));
         QVERIFY(lines.last().endsWith(QStringLiteral(" - Confirmação - Enviado")));

@@ -1,6 +1,7 @@
 // The board simulator's model, driven byte by byte as the bench tool's requests would.
 #include "bench/benchmessages.h"
 #include "ergoboard.h"
+#include "support/benchframe.h"
 
 #include <QtTest>
 
@@ -8,13 +9,6 @@ using namespace bench;
 using ergosim::ErgoBoard;
 
 namespace {
-
-BenchFrame Loaded(const QByteArray& bytes)
-{
-    BenchFrame frame;
-    LoadFrame(bytes, frame);
-    return frame;
-}
 
 QByteArray Configuration(quint16 divisions, quint8 incline, quint8 motorSpeed = 100)
 {

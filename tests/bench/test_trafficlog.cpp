@@ -1,5 +1,7 @@
 #include "bench/benchmessages.h"
 #include "bench/trafficlog.h"
+#include "support/benchframe.h"
+#include "support/files.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -7,13 +9,6 @@
 using namespace bench;
 
 namespace {
-
-BenchFrame Loaded(const QByteArray& bytes)
-{
-    BenchFrame frame;
-    LoadFrame(bytes, frame);
-    return frame;
-}
 
 BenchFrame SampleReading()
 {
@@ -93,9 +88,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("log.txt"));
         QString error;
         QVERIFY(WriteLogLines(path, {QStringLiteral("Função"), QStringLiteral("b")}, &error));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("Função\nb\n"));
+        QCOMPARE(QString::fromUtf8(ReadFile(path)), QStringLiteral("Função\nb\n"));
         QVERIFY(!WriteLogLines(dir.filePath(QStringLiteral("missing/log.txt")), {}, &error));
         QVERIFY(!error.isEmpty());
     }

@@ -3,12 +3,13 @@
 #include "evaluation/livepanels.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/stationstart.h"
-#include "link/scriptedinterface.h"
 #include "setup/comdialog.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "support/linkdevices.h"
 #include "support/messagerecorder.h"
+#include "support/scriptedinterface.h"
 #include "support/virtualclock.h"
 #include "ui/progbar.h"
 
@@ -37,12 +38,6 @@ const QStringList CommandNames = {
     "CadAvaliados", "CadGrupos",  "CadProtocolos", "CadLaboratorio", "NovaAvaliacao", "VisualizarAvaliacao",
     "Comunicacao",  "Parametros", "ConfigGrafico", "Backup",         "Fechar",        "Sobre",
     "TesteSensor"};
-
-// A machine without serial ports: the poller shows red at once and touches nothing.
-LinkDevices NoPorts()
-{
-    return {[] { return PortRef(); }, std::make_shared<VirtualClock>(), [] { return QString(); }, true};
-}
 
 QStringList Captions(const QList<QAction*>& actions)
 {

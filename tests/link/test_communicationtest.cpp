@@ -1,5 +1,5 @@
 #include "link/communicationtest.h"
-#include "scriptedinterface.h"
+#include "support/scriptedinterface.h"
 
 #include <QTest>
 
@@ -7,34 +7,17 @@ namespace {
 
 const QString Port = QStringLiteral("/dev/ttyUSB3");
 
-// The 2313 device: silent to frames; 14-character text blocks, its reading in characters 9 to 13.
-const QByteArray TextBlock = "HR2313: 00075\r";
-
-// Device codes the line answers its successive identification requests with (-1: silence);
-// after the last request the 2313 device's text may follow at 19200 baud.
-struct IdentityScript
-{
-    QList<int> codes;
-    bool textDevice = false;
-};
-
-void Play(ScriptedLine& line, const IdentityScript& script)
+// Device codes the line answers its successive identification requests with (-1: silence).
+void Play(ScriptedLine& line, const QList<int>& codes)
 {
     auto asked = std::make_shared<int>(0);
-    line.setResponder([asked, script](ScriptedLine& line, const QByteArray& written) {
+    line.setResponder([asked, codes](ScriptedLine& line, const QByteArray& written) {
         if (quint8(written[3]) != FunctionIdentify)
             return;
         const int request = (*asked)++;
-        const int code = request < script.codes.size() ? script.codes[request] : -1;
+        const int code = request < codes.size() ? codes[request] : -1;
         if (code >= 0)
-            line.feed(DeviceFrame(FunctionIdentify, QByteArray(1, char(code))));
-        // After the last request: its wait (2000 ms) and the close (300 ms) pass, then the text
-        // comes, two blocks, while the port listens at 19200 baud.
-        if (script.textDevice && request == 2) {
-            const qint64 listening = line.clock().nowMs() + 2000 + 300 + 100;
-            line.feedAt(listening, TextBlock);
-            line.feedAt(listening + 300, TextBlock);
-        }
+            line.feed(BuildDeviceFrame(FunctionIdentify, QByteArray(1, char(code))));
     });
 }
 
@@ -85,7 +68,10 @@ void TestCommunicationTest::identifiesDevice()
     VirtualClock clock;
     ScriptedPorts ports(clock);
     ScriptedLine& line = ports.line(Port);
-    Play(line, {codes, textDevice});
+    if (textDevice)
+        PlayTextDevice(line);
+    else
+        Play(line, codes);
 
     const CommunicationResult result = TestCommunication(ports.factory(), clock, Port);
 
@@ -144,7 +130,7 @@ void TestCommunicationTest::textDeviceBlocks_data()
     QTest::addColumn<QByteArray>("block");
     QTest::addColumn<bool>("reading");
 
-    QTest::newRow("reading") << TextBlock << true;
+    QTest::newRow("reading") << TextDeviceBlock << true;
     QTest::newRow("zero") << QByteArray("HR2313: 00000\r") << true;
     QTest::newRow("digits among others") << QByteArray("HR2313: 0a7 5\r") << true;
     QTest::newRow("no digits") << QByteArray("HR2313: -----\r") << false;

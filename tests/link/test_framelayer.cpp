@@ -1,4 +1,5 @@
 #include "link/framelayer.h"
+#include "support/hex.h"
 #include "support/scriptedserial.h"
 
 #include <QTest>
@@ -7,11 +8,6 @@
 namespace {
 
 const QString Device = QStringLiteral("/dev/ttyS7");
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #include "link/qtserialio.h"
 #include "link/stationlink.h"
-#include "scriptedinterface.h"
+#include "support/linkdevices.h"
 #include "support/pseudoterminal.h"
+#include "support/scriptedinterface.h"
 #include "threadrecordingserial.h"
 
 #include <QSignalSpy>
@@ -100,8 +101,7 @@ void TestInterfaceLink::silentScanLeavesTheUserInterfaceFree()
 
 void TestInterfaceLink::pollingOffShowsGreyAndIgnoresTheStepInProgress()
 {
-    StationLink station(
-        {[] { return PortRef(); }, std::make_shared<VirtualClock>(), [] { return QString(); }, true});
+    StationLink station(NoPorts());
     QCOMPARE(station.icons(), (SensorIcons{SensorGrey, SensorGrey, {}}));
 
     station.EnableSensorPolling(true);
@@ -119,8 +119,7 @@ void TestInterfaceLink::pollingOffShowsGreyAndIgnoresTheStepInProgress()
 
 void TestInterfaceLink::iconsCanBeSetByTheWindows()
 {
-    StationLink station(
-        {[] { return PortRef(); }, std::make_shared<VirtualClock>(), [] { return QString(); }, true});
+    StationLink station(NoPorts());
     QSignalSpy changed(&station, &StationLink::iconsChanged);
 
     station.SetSensorIcon(SensorInterface, SensorYellow);

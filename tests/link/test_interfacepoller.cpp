@@ -1,6 +1,6 @@
 #include "core/formulas.h"
 #include "link/interfacepoller.h"
-#include "scriptedinterface.h"
+#include "support/scriptedinterface.h"
 
 #include <QTest>
 #include <algorithm>

@@ -2,45 +2,15 @@
 #include "link/interfaceprotocol.h"
 #include "link/qtserialio.h"
 #include "link/stationlink.h"
+#include "support/simulatorprocess.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
 constexpr int PatienceMs = 20000; // nothing waits this long when all is well
 
-// The interface-sim program on its pseudo-terminal; ended when the test is done with it.
-class Simulator
-{
-public:
-    explicit Simulator(const QStringList& options)
-    {
-        const QString program =
-            qEnvironmentVariable("AERION_TOOLS_DIR") + QStringLiteral("/../bin/interface-sim");
-        m_process.start(program, options + QStringList{QStringLiteral("--verbose")});
-        if (m_process.waitForStarted(PatienceMs) && m_process.waitForReadyRead(PatienceMs))
-            m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~Simulator()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(PatienceMs);
-    }
-
-    QString device() const { return m_device; }
-    // The requests it has received so far, as "<- 08" lines.
-    QString requests()
-    {
-        m_log += QString::fromLocal8Bit(m_process.readAllStandardOutput());
-        return m_log;
-    }
-
-private:
-    QProcess m_process;
-    QString m_device;
-    QString m_log;
-};
+const QString InterfaceSim = QStringLiteral("interface-sim");
 
 StationLink* Connect(const QString& device)
 {
@@ -66,19 +36,22 @@ private slots:
 
 void TestSimulatorPty::reachesReadingAndAcknowledges()
 {
-    Simulator simulator({});
+    SimulatorProcess simulator(InterfaceSim, {QStringLiteral("--verbose")}, PatienceMs);
     QVERIFY(!simulator.device().isEmpty());
     std::unique_ptr<StationLink> station(Connect(simulator.device()));
 
     QTRY_COMPARE_WITH_TIMEOUT(station->status().linkState, int(LinkReading), PatienceMs);
     QCOMPARE(station->status().savedPort, simulator.device());
-    QTRY_VERIFY_WITH_TIMEOUT(simulator.requests().contains(QStringLiteral("<- 08")), PatienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(simulator.output().contains(QStringLiteral("<- 08")), PatienceMs);
     QTRY_COMPARE_WITH_TIMEOUT(station->GetSensorIcon(SensorInterface), int(SensorGreen), PatienceMs);
 }
 
 void TestSimulatorPty::readingsWithoutPulsesShowYellow()
 {
-    Simulator simulator({QStringLiteral("--no-pulses"), QStringLiteral("--no-beats")});
+    SimulatorProcess simulator(
+        InterfaceSim,
+        {QStringLiteral("--no-pulses"), QStringLiteral("--no-beats"), QStringLiteral("--verbose")},
+        PatienceMs);
     std::unique_ptr<StationLink> station(Connect(simulator.device()));
 
     QTRY_COMPARE_WITH_TIMEOUT(station->status().linkState, int(LinkReading), PatienceMs);
@@ -88,7 +61,9 @@ void TestSimulatorPty::readingsWithoutPulsesShowYellow()
 
 void TestSimulatorPty::communicationTestMeetsTheTextDevice()
 {
-    Simulator simulator({QStringLiteral("--device"), QStringLiteral("2313")});
+    SimulatorProcess simulator(
+        InterfaceSim, {QStringLiteral("--device"), QStringLiteral("2313"), QStringLiteral("--verbose")},
+        PatienceMs);
     SystemClock clock;
     // Three unanswered identifications at 115200 baud, then the text at 19200 baud; DTR and RTS
     // fail on the pseudo-terminal without harm.

@@ -1,8 +1,8 @@
-#include "link/scriptedinterface.h"
 #include "link/stationlink.h"
 #include "setup/comdialog.h"
 #include "setup/portchoice.h"
 #include "support/messagerecorder.h"
+#include "support/scriptedinterface.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,20 +31,6 @@ struct Machine
     QString list;
     StationLink station{{ports.factory(), clock, [this] { return list; }, true}};
 };
-
-// The older device 2313: deaf to frames; after the third identification request (unanswered),
-// its text comes while the port listens at 19200 baud.
-void PlayTextDevice(ScriptedLine& line)
-{
-    auto asked = std::make_shared<int>(0);
-    line.setResponder([asked](ScriptedLine& line, const QByteArray& written) {
-        if (quint8(written[3]) == FunctionIdentify && ++*asked == 3) {
-            const qint64 listening = line.clock().nowMs() + 2000 + 300 + 100;
-            line.feedAt(listening, "HR2313: 00075\r");
-            line.feedAt(listening + 300, "HR2313: 00076\r");
-        }
-    });
-}
 
 QStringList Rows(QTreeWidget* list)
 {

@@ -19,26 +19,11 @@ struct InterfaceScript
     int acknowledged = 0; // acknowledgements seen
 };
 
-// A frame from the device (origin D0, destination C0).
-inline QByteArray DeviceFrame(quint8 function, const QByteArray& data = {})
-{
-    QByteArray frame = BuildFrame(function, data);
-    frame[1] = char(0xD0);
-    frame[2] = char(0xC0);
-    frame[frame.size() - 2] = char(FrameChecksum(FrameBytes(frame)));
-    return frame;
-}
-
+// A reading from the device.
 inline QByteArray ReadingFrame(int pulses, int heartLow, int heartHigh)
 {
-    QByteArray data(27, '\0');
-    data[0] = char(pulses >> 8);
-    data[1] = char(pulses);
-    data[7] = char(heartLow >> 8);
-    data[8] = char(heartLow);
-    data[9] = char(heartHigh >> 8);
-    data[10] = char(heartHigh);
-    return DeviceFrame(FunctionReading, data);
+    return BuildDeviceFrame(FunctionReading,
+                            ReadingData(quint16(pulses), quint16(heartLow), quint16(heartHigh)));
 }
 
 inline std::shared_ptr<InterfaceScript> AnswerAsInterface(ScriptedLine& line)
@@ -51,13 +36,13 @@ inline std::shared_ptr<InterfaceScript> AnswerAsInterface(ScriptedLine& line)
         const QByteArray reading = ReadingFrame(script->pulses, script->heartLow, script->heartHigh);
         switch (quint8(written[3])) {
         case FunctionIdentify:
-            line.feed(DeviceFrame(FunctionIdentify, QByteArray(1, char(script->deviceCode))));
+            line.feed(BuildDeviceFrame(FunctionIdentify, QByteArray(1, char(script->deviceCode))));
             break;
         case FunctionConfigure:
-            line.feed(DeviceFrame(FunctionConfigure));
+            line.feed(BuildDeviceFrame(FunctionConfigure));
             break;
         case FunctionStart:
-            line.feed(DeviceFrame(FunctionStart));
+            line.feed(BuildDeviceFrame(FunctionStart));
             line.feedAt(next, reading);
             break;
         case FunctionAcknowledge:
@@ -69,4 +54,22 @@ inline std::shared_ptr<InterfaceScript> AnswerAsInterface(ScriptedLine& line)
         }
     });
     return script;
+}
+
+// A 14-character text block of the older device 2313, its reading in characters 9 to 13.
+inline const QByteArray TextDeviceBlock = "HR2313: 00075\r";
+
+// The older device 2313: deaf to frames. After the third identification request (unanswered),
+// its wait (2000 ms) and the close (300 ms) pass, then two text blocks come while the port
+// listens at TextDeviceBaudRate.
+inline void PlayTextDevice(ScriptedLine& line)
+{
+    auto asked = std::make_shared<int>(0);
+    line.setResponder([asked](ScriptedLine& line, const QByteArray& written) {
+        if (quint8(written[3]) == FunctionIdentify && ++*asked == 3) {
+            const qint64 listening = line.clock().nowMs() + 2000 + 300 + 100;
+            line.feedAt(listening, TextDeviceBlock);
+            line.feedAt(listening + 300, TextDeviceBlock);
+        }
+    });
 }
