@@ -13,9 +13,9 @@ LinkDevices LinkDevices::systemDevices()
 }
 
 InterfaceLink::InterfaceLink(LinkDevices devices, QObject* parent)
-    : QObject(parent), m_clock(std::move(devices.clock)), m_factory(devices.factory),
-      m_listPorts(devices.listPorts), m_acceptOlder(devices.acceptOlderElectronics),
-      m_poller(std::move(devices.factory), *m_clock, std::move(devices.listPorts), m_acceptOlder),
+    : QObject(parent), m_clock(std::move(devices.clock)),
+      m_poller(std::move(devices.factory), *m_clock, std::move(devices.listPorts),
+               devices.acceptOlderElectronics),
       m_timer(this)
 {
     qRegisterMetaType<SensorIcons>();
@@ -94,15 +94,15 @@ void InterfaceLink::listPorts()
 {
     queue([this] {
         QList<PortAvailability> ports;
-        for (const QString& name : SplitPortList(m_listPorts()))
-            ports.append({name, TestPort(m_factory, *m_clock, name)});
+        for (const QString& name : m_poller.portNames())
+            ports.append({name, TestPort(m_poller.factory(), *m_clock, name)});
         emit portsListed(ports);
     });
 }
 
 void InterfaceLink::testCommunication(const QString& port)
 {
-    queue([=, this] { emit communicationTested(TestCommunication(m_factory, *m_clock, port)); });
+    queue([=, this] { emit communicationTested(TestCommunication(m_poller.factory(), *m_clock, port)); });
 }
 
 void InterfaceLink::post(std::function<void(InterfacePoller&)> job)

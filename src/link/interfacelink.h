@@ -35,7 +35,7 @@ public:
     explicit InterfaceLink(LinkDevices devices, QObject* parent = nullptr);
     ~InterfaceLink() override;
 
-    bool acceptsOlderElectronics() const { return m_acceptOlder; }
+    bool acceptsOlderElectronics() const { return m_poller.acceptsOlderElectronics(); }
 
     // The link settings read at start ("Serial", "HardwareLimiar", "AquisicaoFC").
     void configure(const QString& savedPort, int hardwareCode, bool heartRateAutomatic);
@@ -71,10 +71,7 @@ private:
     void pollOnce();
     void reportStatus();
 
-    std::shared_ptr<Clock> m_clock;
-    SerialFactory m_factory;
-    PortListSource m_listPorts;
-    bool m_acceptOlder;
+    std::shared_ptr<Clock> m_clock; // the poller's
     InterfacePoller m_poller;
     QTimer m_timer;
     bool m_polling = false;

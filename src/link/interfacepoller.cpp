@@ -1,5 +1,6 @@
 #include "link/interfacepoller.h"
 
+#include "link/communicationtest.h"
 #include "link/framelayer.h"
 #include "link/interfaceprotocol.h"
 #include "link/portlist.h"
@@ -15,11 +16,16 @@ InterfacePoller::~InterfacePoller()
     ClosePort(m_port, m_clock);
 }
 
+QStringList InterfacePoller::portNames() const
+{
+    return SplitPortList(m_listPorts());
+}
+
 void InterfacePoller::step()
 {
     if (m_scanBusy)
         return;
-    const QStringList ports = SplitPortList(m_listPorts());
+    const QStringList ports = portNames();
     bool read = false;
     if (!ports.isEmpty()) {
         if (m_linkState != LinkDisconnected) {
@@ -150,15 +156,17 @@ void InterfacePoller::scanForInterface(const QStringList& ports)
             InterfaceFrame reply{};
             if (ReceiveFrame(probe.get(), reply, FunctionIdentify, ReplyTimeoutMs)) {
                 ClosePort(probe, m_clock);
-                const quint8 code = reply[FrameDataOffset];
-                if (code == Device25) {
-                    m_hardwareCode = HardwareDevice25;
-                } else if (code == DeviceInterface || code == DeviceInterfaceOlder) {
+                // A code of no known kind changes nothing.
+                constexpr int UnknownKind = 0;
+                const int kind = HardwareCodeAfter(reply[FrameDataOffset], UnknownKind);
+                if (kind == HardwareInterface) {
                     if (OpenInterfacePort(m_port, m_factory, name)) {
                         m_savedPort = name;
-                        m_hardwareCode = HardwareInterface;
+                        m_hardwareCode = kind;
                         m_linkState = LinkIdentify;
                     }
+                } else if (kind != UnknownKind) {
+                    m_hardwareCode = kind;
                 }
             }
         }

@@ -94,6 +94,8 @@ public:
     InterfaceFrame& frame() { return m_frame; }
     Clock& clock() { return m_clock; }
     const SerialFactory& factory() const { return m_factory; }
+    // The serial ports of the machine now, as the scan sees them.
+    QStringList portNames() const;
 
 private:
     void fail() { ++m_linkFailures; }

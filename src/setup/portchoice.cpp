@@ -47,7 +47,9 @@ CommunicationReport ReportCommunication(const CommunicationResult& result, bool 
             QStringLiteral("Porta Serial encontrada, mas Comunicação com Interface não pôde ser estabelecida!"
                            "\rVerifique se a Interface está ligada e os cabos conectados corretamente.")};
     }
-    if (result.deviceCode == DeviceInterface || (result.deviceCode == DeviceInterfaceOlder && acceptOlder)) {
+    // Device2313 and the other codes beyond a byte are no Interface.
+    const bool byteCode = result.deviceCode >= 0 && result.deviceCode <= 0xFF;
+    if (byteCode && HandshakeAccepts(quint8(result.deviceCode), acceptOlder)) {
         return {true, false,
                 QStringLiteral("Comunicação com Interface estabelecida com sucesso na porta ") + result.port +
                     u'!',
