@@ -45,9 +45,7 @@ void BoardSession::connectBoard(const QString& portName)
     logFrame(TrafficDirection::Received, m_frame);
     m_port->purge();
     emit connected();
-    m_port->purge();
-    m_clock.sleepMs(IdentifyPauseMs);
-    identifyFromSend();
+    identify();
     scheduleReadingPass();
 }
 
@@ -68,11 +66,6 @@ void BoardSession::identify()
         return;
     m_port->purge();
     m_clock.sleepMs(IdentifyPauseMs);
-    identifyFromSend();
-}
-
-void BoardSession::identifyFromSend()
-{
     LoadFrame(FrameIdentify(), m_frame);
     logFrame(TrafficDirection::Sent, m_frame);
     if (bench::SendFrame(m_port.get(), FrameIdentify()) &&

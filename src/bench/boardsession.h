@@ -60,7 +60,6 @@ private:
     bool portOpen() const;
     void logFrame(TrafficDirection direction, const BenchFrame& frame) { emit frameLogged(direction, frame); }
     void sendAndLoad(const QByteArray& bytes);
-    void identifyFromSend();
     void scheduleReadingPass();
 
     SerialFactory m_factory;

@@ -49,9 +49,8 @@ MonitorDisplay ReadingMonitor::apply(const BoardReading& reading, const MonitorM
     display.lowerLamp = reading.alarm == 1 || reading.alarm == 3;
     display.upperLamp = reading.alarm == 2 || reading.alarm == 3;
 
-    m_s3 = reading.s3;
     for (std::size_t i = 0; i < S3WidthCount; ++i)
-        display.s3[i] = Format("%4.4d", m_s3[i]);
+        display.s3[i] = Format("%4.4d", reading.s3[i]);
     display.s3LogLine = S3LogLine(display.s3);
     return display;
 }

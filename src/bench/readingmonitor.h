@@ -61,7 +61,6 @@ private:
     quint16 m_s2Position = 0;
     quint16 m_pot = 0;
     quint16 m_potZero = 0;
-    std::array<quint16, S3WidthCount> m_s3{};
 };
 
 // A scaled monitor value as its box shows it ("%8.4f").
