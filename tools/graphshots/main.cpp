@@ -52,8 +52,8 @@ std::unique_ptr<TDados> MakeTest(int samples)
             sum += dados->Amostras[j].FC;
         a.FCMed = static_cast<quint16>(sum / (k - std::max(1, k - 4) + 1));
         a.VO2RelCarga = VO2Treadmill(a.Carga, a.Inclinacao, t);
-        a.VO2Absoluto = a.VO2RelCarga * dados->Peso / 1000;
-        a.GastoEnergetico = a.VO2Absoluto * 5;
+        a.VO2Absoluto = VO2Absoluto(a.VO2RelCarga, dados->Peso);
+        a.GastoEnergetico = GastoEnergetico(a.VO2Absoluto);
         dados->NumAmostras = k;
     }
     return dados;
