@@ -68,15 +68,19 @@ Outcome WriteThreshold1(const QSqlDatabase& db, int avaliacao, int fcLimiar)
         return row;
     QSqlQuery samples(db);
     samples.setForwardOnly(true);
-    samples.prepare(QStringLiteral("SELECT rowid, FC FROM AVALIACOESDADOS WHERE Avaliacao = ?"));
-    samples.addBindValue(avaliacao);
-    if (Outcome ran = Run(samples); !ran)
+    if (Outcome ran =
+            Run(samples, QStringLiteral("SELECT rowid, FC FROM AVALIACOESDADOS WHERE Avaliacao = ?"),
+                {avaliacao});
+        !ran)
         return ran;
     QList<std::pair<qint64, int>> rows;
     while (samples.next())
         rows.append({samples.value(0).toLongLong(), samples.value(1).toInt()});
     QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE AVALIACOESDADOS SET PFCLimiar1 = ? WHERE rowid = ?"));
+    if (Outcome prepared =
+            Prepare(update, QStringLiteral("UPDATE AVALIACOESDADOS SET PFCLimiar1 = ? WHERE rowid = ?"));
+        !prepared)
+        return prepared;
     for (const auto& [rowid, fc] : rows) {
         // With no threshold 1 (FCLimiar 0) the percentage is 0, as for a live sample.
         update.bindValue(0, PFCLimiar1(fc, fcLimiar1));
