@@ -370,14 +370,15 @@ void TfrmDM::DiscardEvaluation(int avaliacao)
     step(15);
     bar.showProgress();
     m_recovery = true;
-    refresh(Table::AvaliacoesDados);
     step(25);
-    refresh(Table::Avaliacoes);
     step(45);
-    openAvaliacoesDados(avaliacao);
+    // The sample model follows the discarded evaluation once the tables are open again.
+    m_dadosAvaliacao = avaliacao;
     step(55);
-    // Samples and row go together: a failure here leaves the evaluation as it was.
-    commit({Table::Avaliacoes}, [&] { return DeleteEvaluationRows(m_connection.db(), avaliacao); });
+    // Samples and row go together: a failure here leaves the evaluation as it was. The models are
+    // read again when the tables reopen below.
+    if (m_open)
+        InTransaction(m_connection.db(), [&] { return DeleteEvaluationRows(m_connection.db(), avaliacao); });
     step(75);
     step(95);
     CloseAllTables();
