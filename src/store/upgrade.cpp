@@ -10,10 +10,11 @@
 
 namespace {
 
-// Adds a column; the statement fails harmlessly when the column is already there.
-void AddColumn(QSqlDatabase& db, const QString& statement)
+// Adds a column of the current schema; the statement fails harmlessly when the column is already
+// there.
+void AddColumn(const QSqlDatabase& db, Table table, const char* column)
 {
-    InTransaction(db, [&] { return Run(db, statement); });
+    Run(db, AddColumnStatement(table, QLatin1String(column)));
 }
 
 QList<std::pair<int, int>> Evaluations(const QSqlDatabase& db, const QString& column)
@@ -44,7 +45,7 @@ bool ForEachEvaluation(TfrmDM& dm, const QString& column, const std::function<Ou
 
 bool RenumberAllStages(TfrmDM& dm)
 {
-    AddColumn(dm.connection().db(), QStringLiteral("ALTER TABLE AvaliacoesDados ADD COLUMN Estagio INTEGER"));
+    AddColumn(dm.connection().db(), Table::AvaliacoesDados, "Estagio");
     if (!dm.OpenAllTables())
         return false;
     const bool all = ForEachEvaluation(dm, QStringLiteral("Protocolo"), [&](int avaliacao, int protocolo) {
@@ -95,9 +96,9 @@ bool FillThreshold1(TfrmDM& dm)
 {
     QSqlDatabase& db = dm.connection().db();
     // Each column on its own: one that already exists does not keep the others from being added.
-    AddColumn(db, QStringLiteral("ALTER TABLE Avaliacoes ADD COLUMN FCLimiar1 INTEGER;"));
-    AddColumn(db, QStringLiteral("ALTER TABLE Avaliacoes ADD COLUMN FCLimiar1Amostra INTEGER;"));
-    AddColumn(db, QStringLiteral("ALTER TABLE AvaliacoesDados ADD COLUMN PFCLimiar1 DOUBLE;"));
+    AddColumn(db, Table::Avaliacoes, "FCLimiar1");
+    AddColumn(db, Table::Avaliacoes, "FCLimiar1Amostra");
+    AddColumn(db, Table::AvaliacoesDados, "PFCLimiar1");
     if (!dm.OpenAllTables())
         return false;
     const bool all = ForEachEvaluation(dm, QStringLiteral("FCLimiar"), [&](int avaliacao, int fcLimiar) {
