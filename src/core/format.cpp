@@ -183,9 +183,7 @@ QString signOf(const Decimal& d)
 // Integer digits (at least minIntegerDigits, grouped on request), then the decimals.
 QString fixedText(const Decimal& d, int decimals, bool thousands, int minIntegerDigits = 1)
 {
-    QString integer = integerPart(d);
-    if (integer.size() < minIntegerDigits)
-        integer.prepend(QString(minIntegerDigits - integer.size(), u'0'));
+    QString integer = integerPart(d).rightJustified(minIntegerDigits, u'0');
     if (thousands)
         integer = groupThousands(integer);
     QString text = signOf(d) + integer;
@@ -201,19 +199,11 @@ QString nonFiniteText(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-QString padded(const QString& text, int width, bool leftAlign)
-{
-    if (text.size() >= width)
-        return text;
-    const QString blanks(width - text.size(), u' ');
-    return leftAlign ? text + blanks : blanks + text;
-}
-
 QString integerDigitsText(qint64 value, int minDigits)
 {
-    QString digits = QString::number(value < 0 ? -static_cast<quint64>(value) : static_cast<quint64>(value));
-    if (digits.size() < minDigits)
-        digits.prepend(QString(minDigits - digits.size(), u'0'));
+    const QString digits =
+        QString::number(value < 0 ? -static_cast<quint64>(value) : static_cast<quint64>(value))
+            .rightJustified(minDigits, u'0');
     return value < 0 ? QStringLiteral("-") + digits : digits;
 }
 
@@ -222,12 +212,8 @@ QString hexText(qint64 value, int minDigits, bool upper)
     // Negative integers show their two's complement, 32 bits wide when they fit in an int.
     const quint64 bits =
         value < 0 && value >= INT_MIN ? static_cast<quint32>(value) : static_cast<quint64>(value);
-    QString digits = QString::number(bits, 16);
-    if (upper)
-        digits = digits.toUpper();
-    if (digits.size() < minDigits)
-        digits.prepend(QString(minDigits - digits.size(), u'0'));
-    return digits;
+    const QString digits = QString::number(bits, 16).rightJustified(minDigits, u'0');
+    return upper ? digits.toUpper() : digits;
 }
 
 std::optional<double> realOf(const FormatArg& arg)
@@ -321,7 +307,7 @@ QString FormatArgs(const QString& pattern, std::span<const FormatArg> args)
             text = convert(spec, *next);
         if (text) {
             ++next;
-            out += padded(*text, spec.width, spec.leftAlign);
+            out += spec.leftAlign ? text->leftJustified(spec.width) : text->rightJustified(spec.width);
         } else {
             out += pattern.mid(start, i - start);
         }

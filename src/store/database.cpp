@@ -28,7 +28,7 @@ Outcome CreateTables(const QString& path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open()) {
-            outcome = Outcome::failure(db.lastError().text());
+            outcome = Failure(db.lastError());
         } else {
             outcome = InTransaction(db, [&] {
                 for (const TableDef& table : Tables())
@@ -88,7 +88,7 @@ Outcome DatabaseConnection::connect()
             return created;
     }
     if (!m_db.open())
-        return Outcome::failure(m_db.lastError().text());
+        return Failure(m_db.lastError());
     // 32 MB of page cache: a whole evaluation (about 5 MB) is stored without spilling pages to the
     // file before its commit.
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size = -32768"));

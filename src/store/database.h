@@ -27,7 +27,6 @@ public:
     Outcome connect();
     // False when the driver reports that the connection could not be closed cleanly.
     bool disconnect();
-    bool isConnected() const { return m_db.isOpen(); }
 
     // The table exists and can be read (so the file is a database this program can read).
     bool canRead(Table table);

@@ -46,9 +46,12 @@ QString Assignments(const QStringList& columns)
     return parts.join(QStringLiteral(", "));
 }
 
-std::optional<qint64> FirstValue(QSqlQuery& query)
+// The first column of the statement's first row; nothing when it fails, has no row or is null.
+std::optional<qint64> FirstValue(const QSqlDatabase& db, const QString& statement,
+                                 const QVariantList& values = {})
 {
-    if (!Run(query) || !query.next() || query.value(0).isNull())
+    QSqlQuery query(db);
+    if (!Run(query, statement, values) || !query.next() || query.value(0).isNull())
         return std::nullopt;
     return query.value(0).toLongLong();
 }
@@ -115,9 +118,8 @@ bool TfrmDM::OpenAllTables()
 
 bool TfrmDM::ensureIndividualGroup()
 {
-    QSqlQuery query(m_connection.db());
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE Grupo = 0"));
-    const std::optional<qint64> count = FirstValue(query);
+    const std::optional<qint64> count =
+        FirstValue(m_connection.db(), QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE Grupo = 0"));
     if (!count)
         return false;
     if (*count > 0)
@@ -225,22 +227,20 @@ qint64 TfrmDM::NextKey(Table table)
     Q_ASSERT(IsRegistry(table));
     const QString key = KeyColumn(table);
     const QString name = QLatin1String(TableOf(table).name);
-    QSqlQuery highest(m_connection.db());
-    highest.prepare(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, name));
-    const qint64 next = FirstValue(highest).value_or(0) + 1;
+    const QSqlDatabase& db = m_connection.db();
+    const qint64 next =
+        FirstValue(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, name)).value_or(0) + 1;
     if (table != Table::Avaliadores)
         return next;
     // Evaluators are read unsorted: the last one stored gives the number, unless that number is
     // already taken by an evaluator stored earlier.
-    QSqlQuery last(m_connection.db());
-    last.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(key, name));
-    const std::optional<qint64> lastKey = FirstValue(last);
+    const std::optional<qint64> lastKey =
+        FirstValue(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(key, name));
     if (!lastKey)
         return next;
-    QSqlQuery taken(m_connection.db());
-    taken.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(name, key));
-    taken.addBindValue(*lastKey + 1);
-    return FirstValue(taken).value_or(1) == 0 ? *lastKey + 1 : next;
+    const std::optional<qint64> taken =
+        FirstValue(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(name, key), {*lastKey + 1});
+    return taken.value_or(1) == 0 ? *lastKey + 1 : next;
 }
 
 Outcome TfrmDM::InsertRow(Table table, const QVariantMap& values)
@@ -251,11 +251,7 @@ Outcome TfrmDM::InsertRow(Table table, const QVariantMap& values)
     if (Outcome checked = ColumnValues(table, values, columns, bound); !checked)
         return checked;
     return commit({table}, [&] {
-        return Run(m_connection.db(),
-                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(QLatin1String(TableOf(table).name), columns.join(QStringLiteral(", ")),
-                            QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                   bound);
+        return Run(m_connection.db(), InsertStatement(QLatin1String(TableOf(table).name), columns), bound);
     });
 }
 
@@ -269,11 +265,12 @@ Outcome TfrmDM::UpdateRow(Table table, const QVariant& key, const QVariantMap& v
     bound.append(key);
     return commit({table}, [&] {
         QSqlQuery update(m_connection.db());
-        update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                           .arg(QLatin1String(TableOf(table).name), Assignments(columns), KeyColumn(table)));
-        for (const QVariant& value : bound)
-            update.addBindValue(value);
-        if (Outcome ran = Run(update); !ran)
+        if (Outcome ran =
+                Run(update,
+                    QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                        .arg(QLatin1String(TableOf(table).name), Assignments(columns), KeyColumn(table)),
+                    bound);
+            !ran)
             return ran;
         if (update.numRowsAffected() == 0)
             return Outcome::failure(QStringLiteral("Registro não encontrado"));
@@ -291,9 +288,7 @@ Outcome TfrmDM::DeleteRow(Table table, const QVariant& key)
         if (table == Table::Avaliacoes)
             return DeleteEvaluationRows(db, key.toInt());
         if (table == Table::Protocolos)
-            if (Outcome stages =
-                    Run(db, QStringLiteral("DELETE FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ?"), {key});
-                !stages)
+            if (Outcome stages = DeleteEstagios(db, key); !stages)
                 return stages;
         return Run(db,
                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
@@ -304,16 +299,13 @@ Outcome TfrmDM::DeleteRow(Table table, const QVariant& key)
 
 bool TfrmDM::UsedByAvaliacoes(Table table, qint64 key)
 {
-    QSqlQuery query(m_connection.db());
     // The evaluator is kept as the text of its number.
-    if (table == Table::Avaliadores) {
-        query.prepare(QStringLiteral("SELECT COUNT(*) FROM AVALIACOES WHERE TRIM(Avaliador) = ?"));
-        query.addBindValue(QString::number(key));
-    } else {
-        query.prepare(QStringLiteral("SELECT COUNT(*) FROM AVALIACOES WHERE %1 = ?").arg(KeyColumn(table)));
-        query.addBindValue(key);
-    }
-    return FirstValue(query).value_or(0) > 0;
+    const bool evaluator = table == Table::Avaliadores;
+    const QString column = evaluator ? QStringLiteral("TRIM(Avaliador)") : KeyColumn(table);
+    const QVariant value = evaluator ? QVariant(QString::number(key)) : QVariant(key);
+    return FirstValue(m_connection.db(),
+                      QStringLiteral("SELECT COUNT(*) FROM AVALIACOES WHERE %1 = ?").arg(column), {value})
+               .value_or(0) > 0;
 }
 
 Outcome TfrmDM::SaveLaboratorio(const QVariantMap& values)
@@ -326,18 +318,14 @@ Outcome TfrmDM::SaveLaboratorio(const QVariantMap& values)
     return commit({Table::Laboratorio}, [&] {
         // Only the first row in stored order is used.
         QSqlQuery update(db);
-        update.prepare(
-            QStringLiteral("UPDATE LABORATORIO SET %1 WHERE rowid = (SELECT MIN(rowid) FROM LABORATORIO)")
-                .arg(Assignments(columns)));
-        for (const QVariant& value : bound)
-            update.addBindValue(value);
-        if (Outcome ran = Run(update); !ran || update.numRowsAffected() > 0)
+        if (Outcome ran = Run(
+                update,
+                QStringLiteral("UPDATE LABORATORIO SET %1 WHERE rowid = (SELECT MIN(rowid) FROM LABORATORIO)")
+                    .arg(Assignments(columns)),
+                bound);
+            !ran || update.numRowsAffected() > 0)
             return ran;
-        return Run(db,
-                   QStringLiteral("INSERT INTO LABORATORIO (%1) VALUES (%2)")
-                       .arg(columns.join(QStringLiteral(", ")),
-                            QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                   bound);
+        return Run(db, InsertStatement(QStringLiteral("LABORATORIO"), columns), bound);
     });
 }
 
@@ -382,14 +370,15 @@ void TfrmDM::DiscardEvaluation(int avaliacao)
     step(15);
     bar.showProgress();
     m_recovery = true;
-    refresh(Table::AvaliacoesDados);
     step(25);
-    refresh(Table::Avaliacoes);
     step(45);
-    openAvaliacoesDados(avaliacao);
+    // The sample model follows the discarded evaluation once the tables are open again.
+    m_dadosAvaliacao = avaliacao;
     step(55);
-    // Samples and row go together: a failure here leaves the evaluation as it was.
-    commit({Table::Avaliacoes}, [&] { return DeleteEvaluationRows(m_connection.db(), avaliacao); });
+    // Samples and row go together: a failure here leaves the evaluation as it was. The models are
+    // read again when the tables reopen below.
+    if (m_open)
+        InTransaction(m_connection.db(), [&] { return DeleteEvaluationRows(m_connection.db(), avaliacao); });
     step(75);
     step(95);
     CloseAllTables();

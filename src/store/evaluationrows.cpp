@@ -3,7 +3,6 @@
 #include "core/formulas.h"
 #include "store/sqlvalues.h"
 
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
@@ -31,7 +30,7 @@ template <auto Member> constexpr SampleField Field(const char* column)
                 [](TAmostra& a, const QVariant& v) { a.*Member = v.toDouble(); }};
 }
 
-// The stored fields of a sample (pVO2CARGA is recomputed on reading, VEBruto and FCMed are not kept).
+// The stored fields of a sample, in the order of the sample grid (see SampleColumns).
 constexpr std::array sampleFields{
     Field<&TAmostra::SeqAmostra>("SeqAmostra"),
     Field<&TAmostra::Estagio>("Estagio"),
@@ -70,20 +69,13 @@ constexpr std::array sampleFields{
     Field<&TAmostra::PFCLimiar>("PFCLimiar"),
 };
 
-QString InsertStatement(const QString& table, const QStringList& columns)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")),
-             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-}
-
 // Placeholders named after the columns: Qt binds a ready-made name about twice as fast as a
 // position (it formats a name for every positional bind), and binding is most of the cost.
 QStringList SamplePlaceholders()
 {
     QStringList names{QStringLiteral(":Avaliacao")};
-    for (const SampleField& field : sampleFields)
-        names.append(u':' + QLatin1String(field.column));
+    for (const QString& column : SampleColumns())
+        names.append(u':' + column);
     return names;
 }
 
@@ -163,9 +155,8 @@ Outcome InsertEvaluationRow(const QSqlDatabase& db, const TDados& dados, const E
 Outcome RequireUnused(const QSqlDatabase& db, int avaliacao)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT 1 FROM AVALIACOES WHERE Avaliacao = ?"));
-    query.addBindValue(avaliacao);
-    if (Outcome ran = Run(query); !ran)
+    if (Outcome ran = Run(query, QStringLiteral("SELECT 1 FROM AVALIACOES WHERE Avaliacao = ?"), {avaliacao});
+        !ran)
         return ran;
     if (query.next())
         return Outcome::failure(QStringLiteral("A Avaliação %1 já existe").arg(avaliacao));
@@ -174,13 +165,24 @@ Outcome RequireUnused(const QSqlDatabase& db, int avaliacao)
 
 } // namespace
 
+QStringList SampleColumns()
+{
+    QStringList columns;
+    for (const SampleField& field : sampleFields)
+        columns.append(QLatin1String(field.column));
+    return columns;
+}
+
+QString SamplesSelectStatement()
+{
+    return QStringLiteral("SELECT * FROM AVALIACOESDADOS WHERE Avaliacao = ? ORDER BY rowid");
+}
+
 SampleWriter::SampleWriter(const QSqlDatabase& db) : m_query(db), m_placeholders(SamplePlaceholders()) {}
 
 Outcome SampleWriter::prepare()
 {
-    if (m_query.prepare(SampleInsertStatement(m_placeholders)))
-        return Outcome::success();
-    return Outcome::failure(m_query.lastError().text());
+    return Prepare(m_query, SampleInsertStatement(m_placeholders));
 }
 
 Outcome SampleWriter::write(qint32 avaliacao, const TAmostra& amostra)
@@ -228,18 +230,13 @@ Outcome ReadSamples(const QSqlDatabase& db, int avaliacao, TDados& dados)
     ClearDados(dados, ClearSamples, -1, MaxAmostras);
     dados.NumAmostras = 0;
 
-    QSqlQuery maximum(db);
-    maximum.prepare(QStringLiteral("SELECT VO2Maximo FROM AVALIACOES WHERE Avaliacao = ?"));
-    maximum.addBindValue(avaliacao);
-    if (Outcome ran = Run(maximum); !ran)
-        return ran;
-    const double vo2Maximo = maximum.next() ? maximum.value(0).toDouble() : 0;
+    double vo2Maximo = 0;
+    if (Outcome read = StoredVO2Maximo(db, avaliacao, vo2Maximo); !read)
+        return read;
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT * FROM AVALIACOESDADOS WHERE Avaliacao = ? ORDER BY rowid"));
-    query.addBindValue(avaliacao);
-    if (Outcome ran = Run(query); !ran)
+    if (Outcome ran = Run(query, SamplesSelectStatement(), {avaliacao}); !ran)
         return ran;
     // Columns a database of an older version lacks stay 0.
     std::array<int, sampleFields.size()> columns{};
@@ -258,6 +255,15 @@ Outcome ReadSamples(const QSqlDatabase& db, int avaliacao, TDados& dados)
         amostra.pVO2CARGA = ShownPVO2Carga(amostra.VO2RelCarga, vo2Maximo).value_or(0);
     }
     return Outcome::success();
+}
+
+Outcome StoredVO2Maximo(const QSqlDatabase& db, int avaliacao, double& vo2Maximo)
+{
+    QSqlQuery query(db);
+    const Outcome ran =
+        Run(query, QStringLiteral("SELECT VO2Maximo FROM AVALIACOES WHERE Avaliacao = ?"), {avaliacao});
+    vo2Maximo = ran && query.next() ? query.value(0).toDouble() : 0;
+    return ran;
 }
 
 std::optional<double> ShownPVO2Carga(double vo2RelCarga, double vo2Maximo)

@@ -29,6 +29,14 @@ enum class EvaluationWrite {
     Replace, // the evaluation's row and samples are replaced (or written when they are missing)
 };
 
+// The stored columns of a sample, in the order the sample grid shows them (pVO2CARGA is worked out
+// again on reading; VEBruto and FCMed are not kept).
+QStringList SampleColumns();
+
+// Every column of one evaluation's stored samples, in stored order; the evaluation's number is
+// the one value to bind.
+QString SamplesSelectStatement();
+
 // The insert of one AVALIACOESDADOS row, prepared once and run for every sample.
 class SampleWriter
 {
@@ -58,6 +66,9 @@ Outcome DeleteEvaluationRows(const QSqlDatabase& db, int avaliacao);
 // than 17280 samples: "Limite de sobreposição atingido!\rSelecione menos avaliações e tente
 // novamente", with the first 17280 loaded.
 Outcome ReadSamples(const QSqlDatabase& db, int avaliacao, TDados& dados);
+
+// VO2Maximo of the stored evaluation; 0 when it is not stored.
+Outcome StoredVO2Maximo(const QSqlDatabase& db, int avaliacao, double& vo2Maximo);
 
 // pVO2CARGA as shown with the samples: VO2RelCarga in percent of VO2Maximo, at most 100; nothing
 // when VO2Maximo is not above 0.

@@ -3,20 +3,7 @@
 #include "core/format.h"
 #include "store/sqlvalues.h"
 
-QList<FieldDef> ColumnFields(const TableDef& table)
-{
-    QList<FieldDef> fields;
-    for (const ColumnDef& column : table.columns) {
-        FieldDef field;
-        field.name = QLatin1String(column.name);
-        field.kind = column.kind;
-        field.label = QString::fromUtf8(column.label);
-        field.format = QLatin1String(column.format);
-        field.visible = !column.hidden;
-        fields.append(field);
-    }
-    return fields;
-}
+namespace {
 
 QString TipoErgometroText(const QString& stored)
 {
@@ -42,6 +29,23 @@ QString ObservacaoText(const QString& stored)
 QString TempoTotalText(qint64 seconds)
 {
     return Format(QStringLiteral("%2.2d:%2.2d"), seconds / 60, seconds % 60);
+}
+
+} // namespace
+
+QList<FieldDef> ColumnFields(const TableDef& table)
+{
+    QList<FieldDef> fields;
+    for (const ColumnDef& column : table.columns) {
+        FieldDef field;
+        field.name = QLatin1String(column.name);
+        field.kind = column.kind;
+        field.label = QString::fromUtf8(column.label);
+        field.format = QLatin1String(column.format);
+        field.visible = !column.hidden;
+        fields.append(field);
+    }
+    return fields;
 }
 
 QString DisplayText(const FieldDef& field, const QVariant& value)

@@ -42,10 +42,3 @@ QList<FieldDef> ColumnFields(const TableDef& table);
 // The text a grid shows for a value of the field: empty for a null value; otherwise after the
 // display rule and the display format (decimal comma).
 QString DisplayText(const FieldDef& field, const QVariant& value);
-
-// The display rules on their own.
-QString TipoErgometroText(const QString& stored);
-QString TipoEstagioText(const QString& stored);
-QString SexoText(const QString& stored);
-QString ObservacaoText(const QString& stored);
-QString TempoTotalText(qint64 seconds);

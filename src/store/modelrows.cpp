@@ -19,7 +19,6 @@ struct Derived
 {
     Table model;
     const char* field;
-    K kind;
     const char* label;
     const char* format;
     Table from;
@@ -29,23 +28,23 @@ struct Derived
 
 // clang-format off
 constexpr Derived derivedFields[] = {
-    {Table::Avaliacoes, "NomeAvaliado", K::Text, "Avaliado", "", Table::Avaliados, "Nome", "Avaliado"},
-    {Table::Avaliacoes, "Apelido", K::Text, "", "", Table::Avaliados, "Apelido", "Avaliado"},
-    {Table::Avaliacoes, "Modalidade", K::Text, "", "", Table::Avaliados, "Modalidade", "Avaliado"},
-    {Table::Avaliacoes, "Posicao", K::Text, "Posição", "", Table::Avaliados, "Posicao", "Avaliado"},
-    {Table::Avaliacoes, "Altura", K::Real, "", "0.00", Table::Avaliados, "Altura", "Avaliado"},
-    {Table::Avaliacoes, "NomeGrupo", K::Text, "Grupo", "", Table::Grupos, "Nome", "Grupo"},
-    {Table::Avaliacoes, "Temporada", K::Text, "", "", Table::Grupos, "Temporada", "Grupo"},
-    {Table::Avaliacoes, "NomeProtocolo", K::Text, "Protocolo", "", Table::Protocolos, "Nome", "Protocolo"},
-    {Table::Avaliacoes, "NomeAvaliador", K::Text, "Avaliador", "", Table::Avaliadores, "Nome", "Avaliador"},
-    {Table::Laboratorio, "NomeAvaliadorPadrao", K::Text, "", "", Table::Avaliadores, "Nome", "AvaliadorPadrao"},
-    {Table::Protocolos, "Duracao", K::Integer, "Duração", "##0", Table::ProtocolosEstagios, "Duracao", "Protocolo"},
-    {Table::Protocolos, "Carga", K::Real, "Carga (W)", "##0.00", Table::ProtocolosEstagios, "Carga", "Protocolo"},
-    {Table::Protocolos, "CargaKgfm", K::Real, "Carga (kgfm)", "##0.00", Table::ProtocolosEstagios, "CargaKgfm", "Protocolo"},
-    {Table::Protocolos, "CargaIncr", K::Real, "Incr. Carga", "##0.00", Table::ProtocolosEstagios, "CargaIncr", "Protocolo"},
-    {Table::Protocolos, "RPM1", K::Integer, "RPM", "#00", Table::ProtocolosEstagios, "RPM", "Protocolo"},
-    {Table::Protocolos, "Inclinacao", K::Real, "Inclinação", "##0.00", Table::ProtocolosEstagios, "Inclinacao", "Protocolo"},
-    {Table::Protocolos, "InclinacaoIncr", K::Real, "Incr. Inclinação", "##0.00", Table::ProtocolosEstagios, "InclinacaoIncr", "Protocolo"},
+    {Table::Avaliacoes, "NomeAvaliado", "Avaliado", "", Table::Avaliados, "Nome", "Avaliado"},
+    {Table::Avaliacoes, "Apelido", "", "", Table::Avaliados, "Apelido", "Avaliado"},
+    {Table::Avaliacoes, "Modalidade", "", "", Table::Avaliados, "Modalidade", "Avaliado"},
+    {Table::Avaliacoes, "Posicao", "Posição", "", Table::Avaliados, "Posicao", "Avaliado"},
+    {Table::Avaliacoes, "Altura", "", "0.00", Table::Avaliados, "Altura", "Avaliado"},
+    {Table::Avaliacoes, "NomeGrupo", "Grupo", "", Table::Grupos, "Nome", "Grupo"},
+    {Table::Avaliacoes, "Temporada", "", "", Table::Grupos, "Temporada", "Grupo"},
+    {Table::Avaliacoes, "NomeProtocolo", "Protocolo", "", Table::Protocolos, "Nome", "Protocolo"},
+    {Table::Avaliacoes, "NomeAvaliador", "Avaliador", "", Table::Avaliadores, "Nome", "Avaliador"},
+    {Table::Laboratorio, "NomeAvaliadorPadrao", "", "", Table::Avaliadores, "Nome", "AvaliadorPadrao"},
+    {Table::Protocolos, "Duracao", "Duração", "##0", Table::ProtocolosEstagios, "Duracao", "Protocolo"},
+    {Table::Protocolos, "Carga", "Carga (W)", "##0.00", Table::ProtocolosEstagios, "Carga", "Protocolo"},
+    {Table::Protocolos, "CargaKgfm", "Carga (kgfm)", "##0.00", Table::ProtocolosEstagios, "CargaKgfm", "Protocolo"},
+    {Table::Protocolos, "CargaIncr", "Incr. Carga", "##0.00", Table::ProtocolosEstagios, "CargaIncr", "Protocolo"},
+    {Table::Protocolos, "RPM1", "RPM", "#00", Table::ProtocolosEstagios, "RPM", "Protocolo"},
+    {Table::Protocolos, "Inclinacao", "Inclinação", "##0.00", Table::ProtocolosEstagios, "Inclinacao", "Protocolo"},
+    {Table::Protocolos, "InclinacaoIncr", "Incr. Inclinação", "##0.00", Table::ProtocolosEstagios, "InclinacaoIncr", "Protocolo"},
 };
 // clang-format on
 
@@ -54,55 +53,27 @@ bool FromStages(const Derived& d)
     return d.from == Table::ProtocolosEstagios;
 }
 
-// The columns of the browser's grids, in their order; the models' other columns are hidden.
+// The columns of the browser's evaluation grid, in their order (the sample grid shows
+// SampleColumns()); the models' other columns are hidden.
 const QStringList avaliacoesShown{
     "Avaliacao", "NomeAvaliado",  "Apelido",   "Modalidade",    "Posicao",       "NomeGrupo",
     "Temporada", "NomeProtocolo", "TipoTeste", "TipoErgometro", "AquisicaoFC",   "Data",
     "Idade",     "Sexo",          "Peso",      "Altura",        "FCRepouso",     "Gordura",
     "Individuo", "FCLimiar1",     "FCLimiar",  "VO2Maximo",     "NomeAvaliador", "Observacao"};
-const QStringList avaliacoesDadosShown{"SeqAmostra",
-                                       "Estagio",
-                                       "TempoTotal",
-                                       "Carga",
-                                       "CargaKgfm",
-                                       "Inclinacao",
-                                       "DistanciaPerAmostra",
-                                       "DistanciaPerEsteira",
-                                       "Velocidade",
-                                       "TempoKm",
-                                       "VE",
-                                       "DifVE",
-                                       "VEMed",
-                                       "VE4",
-                                       "DifVE4",
-                                       "FC",
-                                       "DifFC",
-                                       "PFCMaxima",
-                                       "VO2RelCarga",
-                                       "PVO2FC",
-                                       "VO2RelFC",
-                                       "VO2Absoluto",
-                                       "GastoEnergetico",
-                                       "VO2MassaMagra",
-                                       "VEVO2",
-                                       "VE4VO2",
-                                       "R",
-                                       "MET",
-                                       "PGlicogenio",
-                                       "PGordura",
-                                       "PFCReservaTeste",
-                                       "PFCMaxIdade",
-                                       "PFCReservaIdade",
-                                       "PFCLimiar1",
-                                       "PFCLimiar"};
 
 const char* const pVO2Carga = "pVO2CARGA";
+
+// A derived value has the kind of the column it comes from.
+ColumnKind DerivedKind(const Derived& d)
+{
+    return FindColumn(TableOf(d.from), QLatin1String(d.valueColumn))->kind;
+}
 
 FieldDef DerivedField(const Derived& d)
 {
     FieldDef field;
     field.name = QLatin1String(d.field);
-    field.kind = d.kind;
+    field.kind = DerivedKind(d);
     field.label = QString::fromUtf8(d.label);
     field.format = QLatin1String(d.format);
     field.source = FromStages(d) ? FieldSource::Calculated : FieldSource::Lookup;
@@ -147,7 +118,7 @@ QString SelectStatement(Table table)
     case Table::Avaliacoes:
         return QStringLiteral("SELECT * FROM %1 ORDER BY Avaliacao").arg(name);
     case Table::AvaliacoesDados:
-        return QStringLiteral("SELECT * FROM %1 WHERE Avaliacao = ? ORDER BY rowid").arg(name);
+        return SamplesSelectStatement();
     case Table::Laboratorio:
     case Table::Avaliadores:
         break;
@@ -175,12 +146,14 @@ Outcome FillDerived(const QSqlDatabase& db, const Derived& d, const QList<FieldD
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const TableDef& from = TableOf(d.from);
-    if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
-                        .arg(QLatin1String(from.columns.front().name), QLatin1String(d.valueColumn),
-                             QLatin1String(from.name),
-                             FromStages(d) ? QStringLiteral("Estagio") : QStringLiteral("rowid"))))
-        return Run(query);
-    const ColumnKind kind = FindColumn(from, QLatin1String(d.valueColumn))->kind;
+    if (Outcome ran =
+            Run(query, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                           .arg(QLatin1String(from.columns.front().name), QLatin1String(d.valueColumn),
+                                QLatin1String(from.name),
+                                FromStages(d) ? QStringLiteral("Estagio") : QStringLiteral("rowid")));
+        !ran)
+        return ran;
+    const ColumnKind kind = DerivedKind(d);
     QHash<qint64, QVariant> values;
     while (query.next())
         if (const std::optional<qint64> key = KeyOf(query.value(0)); key && !values.contains(*key))
@@ -202,12 +175,9 @@ Outcome FillDerived(const QSqlDatabase& db, const Derived& d, const QList<FieldD
 Outcome FillPVO2Carga(const QSqlDatabase& db, int avaliacao, const QList<FieldDef>& fields,
                       QList<QVariantList>& rows)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT VO2Maximo FROM AVALIACOES WHERE Avaliacao = ?"));
-    query.addBindValue(avaliacao);
-    if (Outcome ran = Run(query); !ran)
-        return ran;
-    const double vo2Maximo = query.next() ? query.value(0).toDouble() : 0;
+    double vo2Maximo = 0;
+    if (Outcome read = StoredVO2Maximo(db, avaliacao, vo2Maximo); !read)
+        return read;
     qsizetype target = -1, vo2RelCarga = -1;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (fields[i].name == QLatin1String(pVO2Carga))
@@ -270,7 +240,7 @@ QList<FieldDef> ModelFields(Table table)
         calculated.source = FieldSource::Calculated;
         fields.append(calculated);
         SetRule(fields, "TempoTotal", DisplayRule::TempoTotal);
-        fields = Arranged(fields, avaliacoesDadosShown);
+        fields = Arranged(fields, SampleColumns());
         break;
     }
     default:
@@ -285,11 +255,9 @@ Outcome ReadModelRows(const QSqlDatabase& db, Table table, int parent, const QLi
     rows.clear();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(SelectStatement(table)))
-        return Run(query);
-    if (HasParent(table))
-        query.addBindValue(parent);
-    if (Outcome ran = Run(query); !ran)
+    if (Outcome ran =
+            Run(query, SelectStatement(table), HasParent(table) ? QVariantList{parent} : QVariantList());
+        !ran)
         return ran;
     // Columns are found by name, so a database of an older version (lacking later columns) reads too.
     QList<int> columns;

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -22,21 +23,18 @@ Outcome InsertEstagio(QSqlQuery& insert, int protocolo, int estagio, const TEsta
     return Run(insert);
 }
 
-} // namespace
-
-QList<TEstagio> ReadEstagios(const QSqlDatabase& db, int protocolo, Outcome* outcome)
+// The stages of a protocol in Estagio order; nothing when they cannot be read.
+std::optional<QList<TEstagio>> ReadEstagios(const QSqlDatabase& db, int protocolo)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT Duracao, DuracaoFim, Carga, CargaKgfm, CargaIncr, RPM, Inclinacao, "
-                       "InclinacaoIncr FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ? ORDER BY Estagio"));
-    query.addBindValue(protocolo);
-    const Outcome ran = Run(query);
-    if (outcome)
-        *outcome = ran;
+    if (!Run(query,
+             QStringLiteral("SELECT Duracao, DuracaoFim, Carga, CargaKgfm, CargaIncr, RPM, Inclinacao, "
+                            "InclinacaoIncr FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ? ORDER BY Estagio"),
+             {protocolo}))
+        return std::nullopt;
     QList<TEstagio> estagios;
-    while (ran && query.next()) {
+    while (query.next()) {
         TEstagio e;
         e.Duracao = query.value(0).toInt();
         e.DuracaoFim = query.value(1).toInt();
@@ -51,14 +49,16 @@ QList<TEstagio> ReadEstagios(const QSqlDatabase& db, int protocolo, Outcome* out
     return estagios;
 }
 
+} // namespace
+
 bool ReadProtocolo(const QSqlDatabase& db, TProtocolo& protocolo)
 {
     QSqlQuery query(db);
-    query.prepare(
-        QStringLiteral("SELECT Protocolo, Nome, TipoErgometro, TipoEstagio, NumEstagios, UnidCarga, "
-                       "DuracaoTotal FROM PROTOCOLOS WHERE Protocolo = ?"));
-    query.addBindValue(protocolo.Protocolo);
-    if (!Run(query) || !query.next())
+    if (!Run(query,
+             QStringLiteral("SELECT Protocolo, Nome, TipoErgometro, TipoEstagio, NumEstagios, UnidCarga, "
+                            "DuracaoTotal FROM PROTOCOLOS WHERE Protocolo = ?"),
+             {protocolo.Protocolo}) ||
+        !query.next())
         return false;
     ProtocoloRow row;
     row.Protocolo = query.value(0).toInt();
@@ -68,11 +68,10 @@ bool ReadProtocolo(const QSqlDatabase& db, TProtocolo& protocolo)
     row.NumEstagios = query.value(4).toInt();
     row.UnidCarga = query.value(5).toString();
     row.DuracaoTotal = query.value(6).toInt();
-    Outcome read;
-    const QList<TEstagio> estagios = ReadEstagios(db, row.Protocolo, &read);
-    if (!read)
+    const std::optional<QList<TEstagio>> estagios = ReadEstagios(db, row.Protocolo);
+    if (!estagios)
         return false;
-    FillProtocolo(protocolo, row, estagios);
+    FillProtocolo(protocolo, row, *estagios);
     return true;
 }
 
@@ -91,27 +90,26 @@ Outcome WriteProtocolo(const QSqlDatabase& db, const TProtocolo& p, bool isNew)
             return inserted;
     } else {
         QSqlQuery update(db);
-        update.prepare(QStringLiteral("UPDATE PROTOCOLOS SET Protocolo = ?, Nome = ?, TipoErgometro = ?, "
-                                      "NumEstagios = ?, TipoEstagio = ?, UnidCarga = ?, DuracaoTotal = ? "
-                                      "WHERE Protocolo = ?"));
-        for (const QVariant& value : values)
-            update.addBindValue(value);
-        update.addBindValue(p.Protocolo);
-        if (Outcome updated = Run(update); !updated)
+        if (Outcome updated =
+                Run(update,
+                    QStringLiteral("UPDATE PROTOCOLOS SET Protocolo = ?, Nome = ?, TipoErgometro = ?, "
+                                   "NumEstagios = ?, TipoEstagio = ?, UnidCarga = ?, DuracaoTotal = ? "
+                                   "WHERE Protocolo = ?"),
+                    values + QVariantList{p.Protocolo});
+            !updated)
             return updated;
         if (update.numRowsAffected() == 0)
             return Outcome::failure(QStringLiteral("Erro ao alterar Protocolo.\rProtocolo não encontrado!"));
     }
-    if (Outcome cleared =
-            Run(db, QStringLiteral("DELETE FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ?"), {p.Protocolo});
-        !cleared)
+    if (Outcome cleared = DeleteEstagios(db, p.Protocolo); !cleared)
         return cleared;
     QSqlQuery insert(db);
-    if (!insert.prepare(
-            QStringLiteral("INSERT INTO PROTOCOLOSESTAGIOS (Protocolo, Estagio, Duracao, DuracaoFim, "
-                           "Carga, CargaKgfm, CargaIncr, RPM, Inclinacao, InclinacaoIncr) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return Run(insert);
+    if (Outcome prepared = Prepare(
+            insert, QStringLiteral("INSERT INTO PROTOCOLOSESTAGIOS (Protocolo, Estagio, Duracao, DuracaoFim, "
+                                   "Carga, CargaKgfm, CargaIncr, RPM, Inclinacao, InclinacaoIncr) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        !prepared)
+        return prepared;
     const int count = std::clamp(p.NumEstagios, 0, MaxEstagios);
     for (int s = 1; s <= count; ++s)
         if (Outcome inserted = InsertEstagio(insert, p.Protocolo, s, p.Estagios[s]); !inserted)
@@ -119,14 +117,21 @@ Outcome WriteProtocolo(const QSqlDatabase& db, const TProtocolo& p, bool isNew)
     return Outcome::success();
 }
 
+Outcome DeleteEstagios(const QSqlDatabase& db, const QVariant& protocolo)
+{
+    return Run(db, QStringLiteral("DELETE FROM PROTOCOLOSESTAGIOS WHERE Protocolo = ?"), {protocolo});
+}
+
 Outcome WriteRenumberedStages(const QSqlDatabase& db, const TProtocolo& protocolo, int avaliacao)
 {
     QSqlQuery samples(db);
     samples.setForwardOnly(true);
-    samples.prepare(
-        QStringLiteral("SELECT rowid, TempoTotal FROM AVALIACOESDADOS WHERE Avaliacao = ? ORDER BY rowid"));
-    samples.addBindValue(avaliacao);
-    if (Outcome ran = Run(samples); !ran)
+    if (Outcome ran =
+            Run(samples,
+                QStringLiteral(
+                    "SELECT rowid, TempoTotal FROM AVALIACOESDADOS WHERE Avaliacao = ? ORDER BY rowid"),
+                {avaliacao});
+        !ran)
         return ran;
     QList<qint64> rows;
     QList<int> tempoTotal;
@@ -136,7 +141,10 @@ Outcome WriteRenumberedStages(const QSqlDatabase& db, const TProtocolo& protocol
     }
     const QList<int> stages = RenumberedStages(protocolo, tempoTotal);
     QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE AVALIACOESDADOS SET Estagio = ? WHERE rowid = ?"));
+    if (Outcome prepared =
+            Prepare(update, QStringLiteral("UPDATE AVALIACOESDADOS SET Estagio = ? WHERE rowid = ?"));
+        !prepared)
+        return prepared;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         update.bindValue(0, stages[i]);
         update.bindValue(1, rows[i]);

@@ -5,11 +5,9 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QVariant>
 
 // PROTOCOLOS and PROTOCOLOSESTAGIOS rows to and from the protocol record.
-
-// The stages of a protocol in Estagio order.
-QList<TEstagio> ReadEstagios(const QSqlDatabase& db, int protocolo, Outcome* outcome = nullptr);
 
 // Fills the record from the protocol numbered protocolo.Protocolo and its stages. False, with the
 // record unchanged, when there is no such protocol or it cannot be read.
@@ -20,6 +18,9 @@ bool ReadProtocolo(const QSqlDatabase& db, TProtocolo& protocolo);
 // them (inside the caller's transaction). Changing a protocol that is not stored fails with
 // "Erro ao alterar Protocolo.\rProtocolo não encontrado!".
 Outcome WriteProtocolo(const QSqlDatabase& db, const TProtocolo& protocolo, bool isNew);
+
+// Removes the stage rows of the protocol (inside the caller's transaction).
+Outcome DeleteEstagios(const QSqlDatabase& db, const QVariant& protocolo);
 
 // Sets Estagio of every stored sample of the evaluation from the protocol's stage end times (inside
 // the caller's transaction).

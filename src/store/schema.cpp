@@ -190,6 +190,12 @@ QString DeclaredType(const ColumnDef& column, const TableDef& table)
     return longText ? QStringLiteral("VARCHAR(1020)") : QStringLiteral("VARCHAR(255)");
 }
 
+// The column as a table declares it: its name and type.
+QString ColumnDeclaration(const ColumnDef& column, const TableDef& table)
+{
+    return QLatin1String(column.name) + u' ' + DeclaredType(column, table);
+}
+
 } // namespace
 
 const TableDef& TableOf(Table table)
@@ -215,7 +221,7 @@ QString CreateTableStatement(const TableDef& table)
     QStringList parts;
     for (int i = 0; i < static_cast<int>(table.columns.size()); ++i) {
         const ColumnDef& column = table.columns[static_cast<std::size_t>(i)];
-        QString part = QLatin1String(column.name) + u' ' + DeclaredType(column, table);
+        QString part = ColumnDeclaration(column, table);
         // A single integer key is SQLite's row id, so lookups by key need no extra index.
         if (table.keyColumns == 1 && i == 0)
             part += QStringLiteral(" PRIMARY KEY");
@@ -231,4 +237,13 @@ QString CreateTableStatement(const TableDef& table)
     }
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
+}
+
+QString AddColumnStatement(Table table, const QString& column)
+{
+    const TableDef& def = TableOf(table);
+    const ColumnDef* added = FindColumn(def, column);
+    Q_ASSERT(added);
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+        .arg(QLatin1String(def.name), ColumnDeclaration(*added, def));
 }

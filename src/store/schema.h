@@ -54,3 +54,5 @@ const ColumnDef* FindColumn(const TableDef& table, const QString& column);
 
 // The statements that create the table with every column.
 QString CreateTableStatement(const TableDef& table);
+// The statement that adds the column to a table of an older version, declared as in a new table.
+QString AddColumnStatement(Table table, const QString& column);

@@ -33,10 +33,8 @@ constexpr FlagKey AquisicaoFCMed{"AquisicaoFCMed", false};
 constexpr FlagKey LogFCFCMed{"LogFCFCMed", false};
 constexpr FlagKey ExibirFC30s{"ExibirFC30s", false};
 constexpr TextKey TempoAmostragem{"TempoAmostragem", "10"};
-constexpr int TempoAmostragemSeconds = 10;
 constexpr IntKey TempoRegressivo{"TempoRegressivo", 0};
 constexpr TextKey IC{"IC", "0,027000"};
-constexpr double ICValue = 0.027;
 constexpr IntKey BackupCont{"BackupCont", 0};
 constexpr FlagKey GraficoVE{"GraficoVE", true};
 constexpr FlagKey GraficoVEMed{"GraficoVEMed", true};
@@ -198,7 +196,7 @@ int StationSettings::tempoAmostragem() const
 {
     // A period of zero or less seconds would never close a sample.
     const auto seconds = ParseInteger(tempoAmostragemText());
-    return seconds && *seconds > 0 ? *seconds : TempoAmostragemSeconds;
+    return seconds && *seconds > 0 ? *seconds : *ParseInteger(QString::fromUtf8(TempoAmostragem.fallback));
 }
 bool StationSettings::setTempoAmostragem(const QString& listText)
 {
@@ -218,7 +216,7 @@ QString StationSettings::icText() const
 }
 double StationSettings::ic() const
 {
-    return ParseNumber(icText()).value_or(ICValue);
+    return ParseNumber(icText()).value_or(*ParseNumber(QString::fromUtf8(IC.fallback)));
 }
 bool StationSettings::setIC(const QString& text)
 {

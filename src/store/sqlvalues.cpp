@@ -3,16 +3,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
-namespace {
-
-QString ErrorText(const QSqlError& error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Erro desconhecido do banco de dados") : text;
-}
-
-} // namespace
-
 QString DateToSql(const QDateTime& value)
 {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -54,30 +44,55 @@ QVariant FromColumn(ColumnKind kind, const QVariant& value)
     return dateTime.isValid() ? QVariant(dateTime) : QVariant();
 }
 
+Outcome Failure(const QSqlError& error)
+{
+    const QString text = error.text().trimmed();
+    return Outcome::failure(text.isEmpty() ? QStringLiteral("Erro desconhecido do banco de dados") : text);
+}
+
+QString InsertStatement(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+Outcome Prepare(QSqlQuery& query, const QString& statement, const QVariantList& values)
+{
+    if (!query.prepare(statement))
+        return Failure(query.lastError());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return Outcome::success();
+}
+
 Outcome Run(QSqlQuery& query)
 {
     if (query.exec())
         return Outcome::success();
-    return Outcome::failure(ErrorText(query.lastError()));
+    return Failure(query.lastError());
+}
+
+Outcome Run(QSqlQuery& query, const QString& statement, const QVariantList& values)
+{
+    if (Outcome prepared = Prepare(query, statement, values); !prepared)
+        return prepared;
+    return Run(query);
 }
 
 Outcome Run(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
 {
     QSqlQuery query(db);
-    if (!query.prepare(statement))
-        return Outcome::failure(ErrorText(query.lastError()));
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return Run(query);
+    return Run(query, statement, values);
 }
 
 Outcome InTransaction(QSqlDatabase& db, const std::function<Outcome()>& work)
 {
     if (!db.transaction())
-        return Outcome::failure(ErrorText(db.lastError()));
+        return Failure(db.lastError());
     Outcome outcome = work();
     if (outcome && !db.commit())
-        outcome = Outcome::failure(ErrorText(db.lastError()));
+        outcome = Failure(db.lastError());
     if (!outcome)
         db.rollback();
     return outcome;

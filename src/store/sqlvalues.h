@@ -5,10 +5,12 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
 class QSqlDatabase;
+class QSqlError;
 
 // How values travel between the program and the columns.
 
@@ -23,8 +25,18 @@ QVariant ToColumn(ColumnKind kind, const QVariant& value);
 // The value read from a column of that kind: dates as QDateTime; a null stays null.
 QVariant FromColumn(ColumnKind kind, const QVariant& value);
 
+// The failure the driver reports, with a general message when it gives no text.
+Outcome Failure(const QSqlError& error);
+
+// "INSERT INTO table (columns) VALUES (?, …)", one positional value per column.
+QString InsertStatement(const QString& table, const QStringList& columns);
+
+// Prepares the statement and binds positional values; a failure carries the driver's text.
+Outcome Prepare(QSqlQuery& query, const QString& statement, const QVariantList& values = {});
 // Runs a prepared statement; a failure carries the driver's text.
 Outcome Run(QSqlQuery& query);
+// Prepares and runs one statement with positional values; the query holds its rows.
+Outcome Run(QSqlQuery& query, const QString& statement, const QVariantList& values = {});
 // Prepares and runs one statement with positional values.
 Outcome Run(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
 

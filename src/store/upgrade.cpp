@@ -10,10 +10,11 @@
 
 namespace {
 
-// Adds a column; the statement fails harmlessly when the column is already there.
-void AddColumn(QSqlDatabase& db, const QString& statement)
+// Adds a column of the current schema; the statement fails harmlessly when the column is already
+// there.
+void AddColumn(const QSqlDatabase& db, Table table, const char* column)
 {
-    InTransaction(db, [&] { return Run(db, statement); });
+    Run(db, AddColumnStatement(table, QLatin1String(column)));
 }
 
 QList<std::pair<int, int>> Evaluations(const QSqlDatabase& db, const QString& column)
@@ -44,7 +45,7 @@ bool ForEachEvaluation(TfrmDM& dm, const QString& column, const std::function<Ou
 
 bool RenumberAllStages(TfrmDM& dm)
 {
-    AddColumn(dm.connection().db(), QStringLiteral("ALTER TABLE AvaliacoesDados ADD COLUMN Estagio INTEGER"));
+    AddColumn(dm.connection().db(), Table::AvaliacoesDados, "Estagio");
     if (!dm.OpenAllTables())
         return false;
     const bool all = ForEachEvaluation(dm, QStringLiteral("Protocolo"), [&](int avaliacao, int protocolo) {
@@ -68,15 +69,19 @@ Outcome WriteThreshold1(const QSqlDatabase& db, int avaliacao, int fcLimiar)
         return row;
     QSqlQuery samples(db);
     samples.setForwardOnly(true);
-    samples.prepare(QStringLiteral("SELECT rowid, FC FROM AVALIACOESDADOS WHERE Avaliacao = ?"));
-    samples.addBindValue(avaliacao);
-    if (Outcome ran = Run(samples); !ran)
+    if (Outcome ran =
+            Run(samples, QStringLiteral("SELECT rowid, FC FROM AVALIACOESDADOS WHERE Avaliacao = ?"),
+                {avaliacao});
+        !ran)
         return ran;
     QList<std::pair<qint64, int>> rows;
     while (samples.next())
         rows.append({samples.value(0).toLongLong(), samples.value(1).toInt()});
     QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE AVALIACOESDADOS SET PFCLimiar1 = ? WHERE rowid = ?"));
+    if (Outcome prepared =
+            Prepare(update, QStringLiteral("UPDATE AVALIACOESDADOS SET PFCLimiar1 = ? WHERE rowid = ?"));
+        !prepared)
+        return prepared;
     for (const auto& [rowid, fc] : rows) {
         // With no threshold 1 (FCLimiar 0) the percentage is 0, as for a live sample.
         update.bindValue(0, PFCLimiar1(fc, fcLimiar1));
@@ -91,9 +96,9 @@ bool FillThreshold1(TfrmDM& dm)
 {
     QSqlDatabase& db = dm.connection().db();
     // Each column on its own: one that already exists does not keep the others from being added.
-    AddColumn(db, QStringLiteral("ALTER TABLE Avaliacoes ADD COLUMN FCLimiar1 INTEGER;"));
-    AddColumn(db, QStringLiteral("ALTER TABLE Avaliacoes ADD COLUMN FCLimiar1Amostra INTEGER;"));
-    AddColumn(db, QStringLiteral("ALTER TABLE AvaliacoesDados ADD COLUMN PFCLimiar1 DOUBLE;"));
+    AddColumn(db, Table::Avaliacoes, "FCLimiar1");
+    AddColumn(db, Table::Avaliacoes, "FCLimiar1Amostra");
+    AddColumn(db, Table::AvaliacoesDados, "PFCLimiar1");
     if (!dm.OpenAllTables())
         return false;
     const bool all = ForEachEvaluation(dm, QStringLiteral("FCLimiar"), [&](int avaliacao, int fcLimiar) {

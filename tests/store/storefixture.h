@@ -5,6 +5,7 @@
 #include "core/records.h"
 #include "store/datamodule.h"
 #include "store/progress.h"
+#include "support/files.h"
 #include "support/progressrecorder.h"
 
 #include <QCryptographicHash>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QUuid>
 #include <memory>
+#include <optional>
 
 // Records the messages the data module reports.
 struct SinkRecorder
@@ -32,10 +34,7 @@ struct SinkRecorder
 
 inline QByteArray FileChecksum(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha256);
 }
 
 // A connection of the test's own to a database file, for setting up and inspecting it directly.
@@ -94,6 +93,13 @@ struct DbFolder
 {
     QTemporaryDir dir;
     QString file() const { return dir.filePath(QStringLiteral("aerion.db")); }
+};
+
+// The data module on a new database of its own, made afresh for each test.
+struct StoreCase
+{
+    DbFolder folder;
+    TfrmDM dm{folder.file()};
 };
 
 // An evaluation of n samples every 10 s with recognisable values.

@@ -18,15 +18,13 @@ private slots:
 private:
     QList<int> shownEvaluations();
 
-    std::unique_ptr<DbFolder> m_folder;
-    std::unique_ptr<TfrmDM> m_dm;
+    std::optional<StoreCase> m_store;
 };
 
 void TestCriteria::initTestCase()
 {
-    m_folder = std::make_unique<DbFolder>();
-    m_dm = std::make_unique<TfrmDM>(m_folder->file());
-    QVERIFY(m_dm->opened());
+    m_store.emplace();
+    QVERIFY(m_store->dm.opened());
     struct Person
     {
         const char* nome;
@@ -45,7 +43,8 @@ void TestCriteria::initTestCase()
     int n = 0;
     for (const Person& p : people) {
         ++n;
-        QVERIFY(m_dm->InsertRow(Table::Avaliados, {{"Avaliado", n}, {"Nome", p.nome}, {"Altura", p.altura}}));
+        QVERIFY(m_store->dm.InsertRow(Table::Avaliados,
+                                      {{"Avaliado", n}, {"Nome", p.nome}, {"Altura", p.altura}}));
         auto dados = MakeEvaluation(n, 2);
         dados->Avaliado = n;
         dados->Idade = static_cast<qint16>(p.idade);
@@ -53,21 +52,20 @@ void TestCriteria::initTestCase()
         dados->Data = p.data.startOfDay();
         EvaluationRowExtras extras = MakeExtras();
         extras.TipoTeste = QString::fromUtf8(p.tipoTeste);
-        QVERIFY(m_dm->StoreEvaluationRows(*dados, extras, EvaluationWrite::Append));
+        QVERIFY(m_store->dm.StoreEvaluationRows(*dados, extras, EvaluationWrite::Append));
     }
 }
 
 void TestCriteria::cleanupTestCase()
 {
-    m_dm.reset();
-    m_folder.reset();
+    m_store.reset();
 }
 
 QList<int> TestCriteria::shownEvaluations()
 {
     QList<int> shown;
-    for (int row = 0; row < m_dm->qAvaliacoes()->rowCount(); ++row)
-        shown.append(m_dm->qAvaliacoes()->value(row, "Avaliacao").toInt());
+    for (int row = 0; row < m_store->dm.qAvaliacoes()->rowCount(); ++row)
+        shown.append(m_store->dm.qAvaliacoes()->value(row, "Avaliacao").toInt());
     return shown;
 }
 
@@ -116,25 +114,25 @@ void TestCriteria::filtersTheEvaluations()
     QFETCH(Entries, entries);
     QFETCH(QList<int>, shown);
     QFETCH(int, entriesLeft);
-    Criteria& criteria = m_dm->slCriterios();
+    Criteria& criteria = m_store->dm.slCriterios();
     criteria.clear();
     for (const auto& [field, value] : entries)
-        criteria.set(m_dm->qAvaliacoes()->componentName(field), value);
-    QVERIFY(m_dm->refresh(Table::Avaliacoes));
+        criteria.set(m_store->dm.qAvaliacoes()->componentName(field), value);
+    QVERIFY(m_store->dm.refresh(Table::Avaliacoes));
     QCOMPARE(shownEvaluations(), shown);
     QCOMPARE(criteria.count(), entriesLeft);
 }
 
 void TestCriteria::emptyListShowsEverything()
 {
-    Criteria& criteria = m_dm->slCriterios();
+    Criteria& criteria = m_store->dm.slCriterios();
     criteria.clear();
     criteria.set("qAvaliadosNome", "0NINGUEM");
-    QVERIFY(m_dm->refresh(Table::Avaliacoes));
+    QVERIFY(m_store->dm.refresh(Table::Avaliacoes));
     QCOMPARE(shownEvaluations(), QList<int>({1, 2, 3, 4}));
     criteria.set("qAvaliacoesIdade", "045");
     criteria.remove("qAvaliacoesIdade");
-    QVERIFY(m_dm->refresh(Table::Avaliacoes));
+    QVERIFY(m_store->dm.refresh(Table::Avaliacoes));
     QCOMPARE(shownEvaluations(), QList<int>({1, 2, 3, 4}));
 }
 

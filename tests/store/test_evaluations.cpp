@@ -22,26 +22,23 @@ private:
     // Every stored value of one evaluation, for comparing before and after.
     QVariantList snapshot(int avaliacao);
 
-    std::unique_ptr<DbFolder> m_folder;
-    std::unique_ptr<TfrmDM> m_dm;
+    std::optional<StoreCase> m_store;
 };
 
 void TestEvaluations::init()
 {
-    m_folder = std::make_unique<DbFolder>();
-    m_dm = std::make_unique<TfrmDM>(m_folder->file());
-    QVERIFY(m_dm->opened());
+    m_store.emplace();
+    QVERIFY(m_store->dm.opened());
 }
 
 void TestEvaluations::cleanup()
 {
-    m_dm.reset();
-    m_folder.reset();
+    m_store.reset();
 }
 
 QVariantList TestEvaluations::snapshot(int avaliacao)
 {
-    RawDb raw(m_folder->file());
+    RawDb raw(m_store->folder.file());
     QVariantList values;
     for (const char* table : {"AVALIACOES", "AVALIACOESDADOS"}) {
         QSqlQuery query(raw.db());
@@ -65,13 +62,13 @@ void TestEvaluations::storedEvaluationReadsBack()
     extras.CargaMaxTempoSeg = 605;
     extras.CargaMaxTempoMin = 10;
     QList<int> progress;
-    QVERIFY(m_dm->StoreEvaluationRows(*stored, extras, EvaluationWrite::Append,
-                                      [&](int k) { progress.append(k); }));
+    QVERIFY(m_store->dm.StoreEvaluationRows(*stored, extras, EvaluationWrite::Append,
+                                            [&](int k) { progress.append(k); }));
     QCOMPARE(progress.size(), 360);
     QCOMPARE(progress.last(), 360);
 
     auto loaded = MakeEvaluation(99, 400); // leftovers beyond the stored samples must go
-    QVERIFY(m_dm->LoadSamples(3, *loaded));
+    QVERIFY(m_store->dm.LoadSamples(3, *loaded));
     QCOMPARE(loaded->NumAmostras, 360);
     QCOMPARE(loaded->Avaliacao, 99); // the header is the caller's
     for (int k = 1; k <= 360; ++k) {
@@ -81,7 +78,7 @@ void TestEvaluations::storedEvaluationReadsBack()
     }
     QCOMPARE(loaded->Amostras[361], TAmostra());
 
-    RawDb raw(m_folder->file());
+    RawDb raw(m_store->folder.file());
     QSqlQuery row(raw.db());
     QVERIFY(row.exec("SELECT Observacao, Data, Sexo, Peso, Avaliador, CargaMaxTempoMin, FCLimiar1, TipoTeste "
                      "FROM AVALIACOES"));
@@ -98,28 +95,28 @@ void TestEvaluations::storedEvaluationReadsBack()
 
 void TestEvaluations::replaceRewritesRowAndSamples()
 {
-    QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(1, 5), MakeExtras(), EvaluationWrite::Append));
-    QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(2, 4), MakeExtras(), EvaluationWrite::Append));
+    QVERIFY(m_store->dm.StoreEvaluationRows(*MakeEvaluation(1, 5), MakeExtras(), EvaluationWrite::Append));
+    QVERIFY(m_store->dm.StoreEvaluationRows(*MakeEvaluation(2, 4), MakeExtras(), EvaluationWrite::Append));
     const QVariantList other = snapshot(2);
     auto edited = MakeEvaluation(1, 3);
     edited->FCLimiar = 160;
-    QVERIFY(m_dm->StoreEvaluationRows(*edited, MakeExtras(), EvaluationWrite::Replace));
-    RawDb raw(m_folder->file());
+    QVERIFY(m_store->dm.StoreEvaluationRows(*edited, MakeExtras(), EvaluationWrite::Replace));
+    RawDb raw(m_store->folder.file());
     QCOMPARE(raw.scalar("SELECT COUNT(*) FROM AVALIACOES WHERE Avaliacao = 1").toInt(), 1);
     QCOMPARE(raw.scalar("SELECT FCLimiar FROM AVALIACOES WHERE Avaliacao = 1").toInt(), 160);
     QCOMPARE(raw.scalar("SELECT COUNT(*) FROM AVALIACOESDADOS WHERE Avaliacao = 1").toInt(), 3);
     QCOMPARE(snapshot(2), other);
     // The grids follow.
-    QCOMPARE(m_dm->qAvaliacoes()->rowCount(), 2);
-    QCOMPARE(m_dm->qAvaliacoes()->value(0, "FCLimiar").toInt(), 160);
+    QCOMPARE(m_store->dm.qAvaliacoes()->rowCount(), 2);
+    QCOMPARE(m_store->dm.qAvaliacoes()->value(0, "FCLimiar").toInt(), 160);
 }
 
 void TestEvaluations::appendRefusesANumberInUse()
 {
-    QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(1, 5), MakeExtras(), EvaluationWrite::Append));
+    QVERIFY(m_store->dm.StoreEvaluationRows(*MakeEvaluation(1, 5), MakeExtras(), EvaluationWrite::Append));
     const QVariantList before = snapshot(1);
     const Outcome refused =
-        m_dm->StoreEvaluationRows(*MakeEvaluation(1, 8), MakeExtras(), EvaluationWrite::Append);
+        m_store->dm.StoreEvaluationRows(*MakeEvaluation(1, 8), MakeExtras(), EvaluationWrite::Append);
     QVERIFY(!refused);
     QCOMPARE(refused.error, QString("A Avaliação 1 já existe"));
     QCOMPARE(snapshot(1), before);
@@ -141,8 +138,8 @@ void TestEvaluations::failedWriteLeavesNothingOfTheEvaluation()
     QFETCH(bool, closeConnection);
     for (int n : {1, 2, 3})
         if (n != 2 || replace)
-            QVERIFY(
-                m_dm->StoreEvaluationRows(*MakeEvaluation(n, 50 + n), MakeExtras(), EvaluationWrite::Append));
+            QVERIFY(m_store->dm.StoreEvaluationRows(*MakeEvaluation(n, 50 + n), MakeExtras(),
+                                                    EvaluationWrite::Append));
     const QVariantList first = snapshot(1), second = snapshot(2), third = snapshot(3);
 
     auto failing = MakeEvaluation(2, 500);
@@ -151,11 +148,11 @@ void TestEvaluations::failedWriteLeavesNothingOfTheEvaluation()
     if (closeConnection)
         onSample = [this](int k) {
             if (k == 250)
-                m_dm->connection().db().close();
+                m_store->dm.connection().db().close();
         };
     else
         failing->Amostras[250].SeqAmostra = 249; // the sample key is taken: the insert fails mid-way
-    const Outcome outcome = m_dm->StoreEvaluationRows(
+    const Outcome outcome = m_store->dm.StoreEvaluationRows(
         *failing, MakeExtras(), replace ? EvaluationWrite::Replace : EvaluationWrite::Append, onSample);
     QVERIFY(!outcome);
 
@@ -163,24 +160,25 @@ void TestEvaluations::failedWriteLeavesNothingOfTheEvaluation()
     QCOMPARE(snapshot(2), second); // the earlier version, or nothing for a new one
     QCOMPARE(snapshot(3), third);
     QCOMPARE(second.isEmpty(), !replace);
-    QCOMPARE(QDir(m_folder->dir.path()).entryList(QDir::Files), QStringList{"aerion.db"});
+    QCOMPARE(QDir(m_store->folder.dir.path()).entryList(QDir::Files), QStringList{"aerion.db"});
 }
 
 void TestEvaluations::discardRemovesOnlyThatEvaluation()
 {
     for (int n : {11, 12, 13})
-        QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(n, 20), MakeExtras(), EvaluationWrite::Append));
+        QVERIFY(
+            m_store->dm.StoreEvaluationRows(*MakeEvaluation(n, 20), MakeExtras(), EvaluationWrite::Append));
     const QVariantList eleven = snapshot(11), thirteen = snapshot(13);
     ProgressRecorder progress;
-    m_dm->setProgress(&progress);
-    m_dm->DiscardEvaluation(12);
+    m_store->dm.setProgress(&progress);
+    m_store->dm.DiscardEvaluation(12);
 
-    QVERIFY(m_dm->recoveryFlag());
+    QVERIFY(m_store->dm.recoveryFlag());
     QVERIFY(snapshot(12).isEmpty());
     QCOMPARE(snapshot(11), eleven);
     QCOMPARE(snapshot(13), thirteen);
-    QVERIFY(m_dm->isOpen());
-    QCOMPARE(m_dm->qAvaliacoes()->rowCount(), 2);
+    QVERIFY(m_store->dm.isOpen());
+    QCOMPARE(m_store->dm.qAvaliacoes()->rowCount(), 2);
     QCOMPARE(progress.captions(),
              QStringList({"Recuperando BD... %15", "Recuperando BD... %25", "Recuperando BD... %45",
                           "Recuperando BD... %55", "Recuperando BD... %75", "Recuperando BD... %95",
@@ -193,9 +191,9 @@ void TestEvaluations::discardRemovesOnlyThatEvaluation()
 
 void TestEvaluations::readingStopsAtTheSampleLimit()
 {
-    QVERIFY(m_dm->StoreEvaluationRows(*MakeEvaluation(5, 0), MakeExtras(), EvaluationWrite::Append));
+    QVERIFY(m_store->dm.StoreEvaluationRows(*MakeEvaluation(5, 0), MakeExtras(), EvaluationWrite::Append));
     {
-        RawDb raw(m_folder->file());
+        RawDb raw(m_store->folder.file());
         raw.exec("BEGIN");
         for (int k = 1; k <= MaxAmostras + 1; ++k)
             raw.exec("INSERT INTO AVALIACOESDADOS (Avaliacao, SeqAmostra, TempoTotal) VALUES (5, ?, ?)",
@@ -203,7 +201,7 @@ void TestEvaluations::readingStopsAtTheSampleLimit()
         raw.exec("COMMIT");
     }
     auto dados = std::make_unique<TDados>();
-    const Outcome outcome = m_dm->LoadSamples(5, *dados);
+    const Outcome outcome = m_store->dm.LoadSamples(5, *dados);
     QVERIFY(!outcome);
     QCOMPARE(outcome.error,
              QString("Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente"));

@@ -25,21 +25,18 @@ private:
     void storeEvaluation(int avaliacao, double vo2Maximo, const QString& observacao, QList<int> tempos = {},
                          QList<double> vo2RelCarga = {});
 
-    std::unique_ptr<DbFolder> m_folder;
-    std::unique_ptr<TfrmDM> m_dm;
+    std::optional<StoreCase> m_store;
 };
 
 void TestModels::init()
 {
-    m_folder = std::make_unique<DbFolder>();
-    m_dm = std::make_unique<TfrmDM>(m_folder->file());
-    QVERIFY(m_dm->opened());
+    m_store.emplace();
+    QVERIFY(m_store->dm.opened());
 }
 
 void TestModels::cleanup()
 {
-    m_dm.reset();
-    m_folder.reset();
+    m_store.reset();
 }
 
 void TestModels::storeEvaluation(int avaliacao, double vo2Maximo, const QString& observacao,
@@ -55,7 +52,7 @@ void TestModels::storeEvaluation(int avaliacao, double vo2Maximo, const QString&
     }
     EvaluationRowExtras extras = MakeExtras();
     extras.Observacao = observacao;
-    QVERIFY(m_dm->StoreEvaluationRows(*dados, extras, EvaluationWrite::Append));
+    QVERIFY(m_store->dm.StoreEvaluationRows(*dados, extras, EvaluationWrite::Append));
 }
 
 void TestModels::observacaoShowsTheTextBeforeTheBar_data()
@@ -77,7 +74,7 @@ void TestModels::observacaoShowsTheTextBeforeTheBar()
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     storeEvaluation(1, 40, stored);
-    TableModel* model = m_dm->qAvaliacoes();
+    TableModel* model = m_store->dm.qAvaliacoes();
     QCOMPARE(model->data(model->index(0, model->columnOf("Observacao"))).toString(), shown);
     QCOMPARE(model->data(model->index(0, model->columnOf("Observacao")), Qt::EditRole).toString(), stored);
 }
@@ -97,8 +94,8 @@ void TestModels::tempoTotalShowsMinutesAndSeconds()
     QFETCH(int, seconds);
     QFETCH(QString, shown);
     storeEvaluation(1, 40, "|0.027000", {seconds});
-    QVERIFY(m_dm->openAvaliacoesDados(1));
-    TableModel* model = m_dm->qAvaliacoesDados();
+    QVERIFY(m_store->dm.openAvaliacoesDados(1));
+    TableModel* model = m_store->dm.qAvaliacoesDados();
     QCOMPARE(model->data(model->index(0, model->columnOf("TempoTotal"))).toString(), shown);
 }
 
@@ -118,18 +115,18 @@ void TestModels::pVO2CargaIsCappedAndEmptyWithoutMaximum()
     QFETCH(double, vo2RelCarga);
     QFETCH(QString, shown);
     storeEvaluation(1, vo2Maximo, "|0.027000", {}, {vo2RelCarga});
-    QVERIFY(m_dm->openAvaliacoesDados(1));
-    QCOMPARE(m_dm->qAvaliacoesDados()->displayText(0, "pVO2CARGA"), shown);
+    QVERIFY(m_store->dm.openAvaliacoesDados(1));
+    QCOMPARE(m_store->dm.qAvaliacoesDados()->displayText(0, "pVO2CARGA"), shown);
     // The samples loaded for graphs and reports carry the same value (0 for none).
     auto dados = std::make_unique<TDados>();
-    QVERIFY(m_dm->LoadSamples(1, *dados));
+    QVERIFY(m_store->dm.LoadSamples(1, *dados));
     QCOMPARE(dados->Amostras[1].pVO2CARGA,
              shown.isEmpty() ? 0.0 : std::min(vo2RelCarga / vo2Maximo * 100, 100.0));
 }
 
 void TestModels::evaluationGridColumnsFormatsAndTexts()
 {
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     QVERIFY(dm.InsertRow(Table::Avaliados, {{"Avaliado", 1},
                                             {"Nome", "ANA SILVA"},
                                             {"Apelido", "ANINHA"},
@@ -168,7 +165,7 @@ void TestModels::evaluationGridColumnsFormatsAndTexts()
 
 void TestModels::protocolGridShowsItsFirstStage()
 {
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     TProtocolo protocolo;
     protocolo.Protocolo = 1;
     protocolo.Nome = "BALKE";
@@ -214,7 +211,7 @@ void TestModels::samplesFollowTheChosenEvaluation()
 {
     storeEvaluation(1, 40, "|0", {10, 20});
     storeEvaluation(2, 40, "|0", {10, 20, 30});
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     QCOMPARE(dm.qAvaliacoesDados()->rowCount(), 0);
     QVERIFY(dm.openAvaliacoesDados(2));
     QCOMPARE(dm.qAvaliacoesDados()->rowCount(), 3);

@@ -38,34 +38,31 @@ private slots:
     void renumberStagesFromStageEnds();
 
 private:
-    std::unique_ptr<DbFolder> m_folder;
-    std::unique_ptr<TfrmDM> m_dm;
+    std::optional<StoreCase> m_store;
 };
 
 void TestProtocols::init()
 {
-    m_folder = std::make_unique<DbFolder>();
-    m_dm = std::make_unique<TfrmDM>(m_folder->file());
-    QVERIFY(m_dm->opened());
+    m_store.emplace();
+    QVERIFY(m_store->dm.opened());
 }
 
 void TestProtocols::cleanup()
 {
-    m_dm.reset();
-    m_folder.reset();
+    m_store.reset();
 }
 
 void TestProtocols::savedProtocolLoadsBack()
 {
-    QCOMPARE(m_dm->NextKey(Table::Protocolos), 1);
+    QCOMPARE(m_store->dm.NextKey(Table::Protocolos), 1);
     const TProtocolo saved = ThreeStages(1);
-    QVERIFY(m_dm->SaveProtocolo(saved, true));
+    QVERIFY(m_store->dm.SaveProtocolo(saved, true));
     TProtocolo loaded;
     loaded.Protocolo = 1;
-    QVERIFY(m_dm->LoadProtocolo(loaded));
+    QVERIFY(m_store->dm.LoadProtocolo(loaded));
     QCOMPARE(loaded, saved);
     QCOMPARE(loaded.Estagios[4], TEstagio());
-    RawDb raw(m_folder->file());
+    RawDb raw(m_store->folder.file());
     QCOMPARE(raw.column("SELECT Estagio FROM PROTOCOLOSESTAGIOS WHERE Protocolo = 1"),
              QVariantList({1, 2, 3}));
     QCOMPARE(raw.scalar("SELECT TipoErgometro FROM PROTOCOLOS").toString(), QString("E"));
@@ -76,57 +73,57 @@ void TestProtocols::missingProtocolLeavesTheRecord()
 {
     TProtocolo record = ThreeStages(8);
     const TProtocolo before = record;
-    QVERIFY(!m_dm->LoadProtocolo(record));
+    QVERIFY(!m_store->dm.LoadProtocolo(record));
     QCOMPARE(record, before);
 }
 
 void TestProtocols::changeReplacesTheStages()
 {
-    QVERIFY(m_dm->SaveProtocolo(ThreeStages(1), true));
+    QVERIFY(m_store->dm.SaveProtocolo(ThreeStages(1), true));
     TProtocolo changed = ThreeStages(1);
     changed.Nome = "RAMPA CURTA";
     changed.NumEstagios = 2;
     changed.DuracaoTotal = 120;
     ClearEstagios(3, changed);
-    QVERIFY(m_dm->SaveProtocolo(changed, false));
+    QVERIFY(m_store->dm.SaveProtocolo(changed, false));
     TProtocolo loaded;
     loaded.Protocolo = 1;
-    QVERIFY(m_dm->LoadProtocolo(loaded));
+    QVERIFY(m_store->dm.LoadProtocolo(loaded));
     QCOMPARE(loaded, changed);
-    QCOMPARE(m_dm->qProtocolos()->rowCount(), 1);
-    QCOMPARE(m_dm->qProtocolos()->value(0, "Nome").toString(), QString("RAMPA CURTA"));
+    QCOMPARE(m_store->dm.qProtocolos()->rowCount(), 1);
+    QCOMPARE(m_store->dm.qProtocolos()->value(0, "Nome").toString(), QString("RAMPA CURTA"));
 }
 
 void TestProtocols::changingAMissingProtocolIsRefused()
 {
-    const Outcome refused = m_dm->SaveProtocolo(ThreeStages(4), false);
+    const Outcome refused = m_store->dm.SaveProtocolo(ThreeStages(4), false);
     QVERIFY(!refused);
     QCOMPARE(refused.error, QString("Erro ao alterar Protocolo.\rProtocolo não encontrado!"));
-    RawDb raw(m_folder->file());
+    RawDb raw(m_store->folder.file());
     QCOMPARE(raw.scalar("SELECT COUNT(*) FROM PROTOCOLOSESTAGIOS").toInt(), 0);
 }
 
 void TestProtocols::failedSaveWritesNoStage()
 {
-    QVERIFY(m_dm->SaveProtocolo(ThreeStages(1), true));
+    QVERIFY(m_store->dm.SaveProtocolo(ThreeStages(1), true));
     TProtocolo other = ThreeStages(1);
     other.NumEstagios = 1;
-    QVERIFY(!m_dm->SaveProtocolo(other, true)); // number already taken
+    QVERIFY(!m_store->dm.SaveProtocolo(other, true)); // number already taken
     TProtocolo loaded;
     loaded.Protocolo = 1;
-    QVERIFY(m_dm->LoadProtocolo(loaded));
+    QVERIFY(m_store->dm.LoadProtocolo(loaded));
     QCOMPARE(loaded.NumEstagios, 3);
     QCOMPARE(loaded, ThreeStages(1));
 }
 
 void TestProtocols::deletingAProtocolDeletesItsStages()
 {
-    QVERIFY(m_dm->SaveProtocolo(ThreeStages(1), true));
-    QVERIFY(m_dm->SaveProtocolo(ThreeStages(2), true));
-    QVERIFY(m_dm->DeleteRow(Table::Protocolos, 1));
-    RawDb raw(m_folder->file());
+    QVERIFY(m_store->dm.SaveProtocolo(ThreeStages(1), true));
+    QVERIFY(m_store->dm.SaveProtocolo(ThreeStages(2), true));
+    QVERIFY(m_store->dm.DeleteRow(Table::Protocolos, 1));
+    RawDb raw(m_store->folder.file());
     QCOMPARE(raw.column("SELECT DISTINCT Protocolo FROM PROTOCOLOSESTAGIOS"), QVariantList({2}));
-    QCOMPARE(m_dm->qProtocolos()->rowCount(), 1);
+    QCOMPARE(m_store->dm.qProtocolos()->rowCount(), 1);
 }
 
 void TestProtocols::renumberStagesFromStageEnds()
@@ -138,9 +135,9 @@ void TestProtocols::renumberStagesFromStageEnds()
     auto dados = MakeEvaluation(1, 14);
     for (int k = 1; k <= 14; ++k)
         dados->Amostras[k].Estagio = 0;
-    QVERIFY(m_dm->StoreEvaluationRows(*dados, MakeExtras(), EvaluationWrite::Append));
-    QVERIFY(m_dm->RenumberStages(protocolo, 1));
-    RawDb raw(m_folder->file());
+    QVERIFY(m_store->dm.StoreEvaluationRows(*dados, MakeExtras(), EvaluationWrite::Append));
+    QVERIFY(m_store->dm.RenumberStages(protocolo, 1));
+    RawDb raw(m_store->folder.file());
     // Past the last stage the number counts on, one per sample.
     QCOMPARE(raw.column("SELECT Estagio FROM AVALIACOESDADOS WHERE Avaliacao = 1 ORDER BY rowid"),
              QVariantList({1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 4}));

@@ -23,26 +23,23 @@ private slots:
     void laboratoryUsesItsFirstRow();
 
 private:
-    std::unique_ptr<DbFolder> m_folder;
-    std::unique_ptr<TfrmDM> m_dm;
+    std::optional<StoreCase> m_store;
 };
 
 void TestRows::init()
 {
-    m_folder = std::make_unique<DbFolder>();
-    m_dm = std::make_unique<TfrmDM>(m_folder->file());
-    QVERIFY(m_dm->opened());
+    m_store.emplace();
+    QVERIFY(m_store->dm.opened());
 }
 
 void TestRows::cleanup()
 {
-    m_dm.reset();
-    m_folder.reset();
+    m_store.reset();
 }
 
 void TestRows::firstPersonGetsOneAndTheHighestKeyIsFreedByDeleting()
 {
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     QCOMPARE(dm.NextKey(Table::Avaliados), 1);
     for (const char* nome : {"ANA", "BRUNO", "CARLA"})
         QVERIFY(dm.InsertRow(Table::Avaliados, {{"Avaliado", dm.NextKey(Table::Avaliados)}, {"Nome", nome}}));
@@ -60,38 +57,38 @@ void TestRows::firstPersonGetsOneAndTheHighestKeyIsFreedByDeleting()
 
 void TestRows::evaluatorsAreNumberedFromTheLastStoredRow()
 {
-    m_dm->CloseAllTables();
+    m_store->dm.CloseAllTables();
     // A database made elsewhere whose evaluators are not stored in number order.
     {
-        RawDb raw(m_folder->file());
+        RawDb raw(m_store->folder.file());
         raw.exec("DROP TABLE AVALIADORES");
         raw.exec("CREATE TABLE AVALIADORES (Avaliador INTEGER, Nome VARCHAR(255), Observacao VARCHAR(255))");
         for (int key : {1, 5, 2})
             raw.exec("INSERT INTO AVALIADORES (Avaliador, Nome) VALUES (?, 'X')", {key});
     }
-    QVERIFY(m_dm->OpenAllTables());
-    QCOMPARE(m_dm->qAvaliadores()->value(2, "Avaliador").toInt(), 2);
-    QCOMPARE(m_dm->NextKey(Table::Avaliadores), 3);
+    QVERIFY(m_store->dm.OpenAllTables());
+    QCOMPARE(m_store->dm.qAvaliadores()->value(2, "Avaliador").toInt(), 2);
+    QCOMPARE(m_store->dm.NextKey(Table::Avaliadores), 3);
 }
 
 void TestRows::evaluatorNumberInUseFallsBackToTheHighest()
 {
-    m_dm->CloseAllTables();
+    m_store->dm.CloseAllTables();
     {
-        RawDb raw(m_folder->file());
+        RawDb raw(m_store->folder.file());
         raw.exec("DROP TABLE AVALIADORES");
         raw.exec("CREATE TABLE AVALIADORES (Avaliador INTEGER, Nome VARCHAR(255), Observacao VARCHAR(255))");
         for (int key : {1, 3, 2})
             raw.exec("INSERT INTO AVALIADORES (Avaliador, Nome) VALUES (?, 'X')", {key});
     }
-    QVERIFY(m_dm->OpenAllTables());
+    QVERIFY(m_store->dm.OpenAllTables());
     // The last stored evaluator is 2, but 3 is taken: a duplicate number would mix two evaluators.
-    QCOMPARE(m_dm->NextKey(Table::Avaliadores), 4);
+    QCOMPARE(m_store->dm.NextKey(Table::Avaliadores), 4);
 }
 
 void TestRows::failedInsertIsRolledBackAndModelShowsStoredRows()
 {
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     QVERIFY(dm.InsertRow(Table::Avaliados, {{"Avaliado", 1}, {"Nome", "ANA"}}));
     const Outcome duplicate = dm.InsertRow(Table::Avaliados, {{"Avaliado", 1}, {"Nome", "OUTRA"}});
     QVERIFY(!duplicate);
@@ -100,16 +97,16 @@ void TestRows::failedInsertIsRolledBackAndModelShowsStoredRows()
     QCOMPARE(dm.qAvaliados()->value(0, "Nome").toString(), QString("ANA"));
     // The connection is usable again: nothing was left pending.
     QVERIFY(dm.InsertRow(Table::Avaliados, {{"Avaliado", 2}, {"Nome", "BIA"}}));
-    RawDb raw(m_folder->file());
+    RawDb raw(m_store->folder.file());
     QCOMPARE(raw.column("SELECT Nome FROM AVALIADOS ORDER BY Avaliado"), QVariantList({"ANA", "BIA"}));
 }
 
 void TestRows::failedCommitIsRolledBack()
 {
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     {
         // A deferred check that only the commit runs: the insert itself succeeds.
-        RawDb raw(m_folder->file());
+        RawDb raw(m_store->folder.file());
         raw.exec("CREATE TABLE Guarda (Avaliado INTEGER REFERENCES AVALIADOS(Avaliado) DEFERRABLE INITIALLY "
                  "DEFERRED)");
         raw.exec(
@@ -121,7 +118,7 @@ void TestRows::failedCommitIsRolledBack()
     QVERIFY(!failed);
     QCOMPARE(dm.qAvaliados()->rowCount(), 0);
     QVERIFY(dm.InsertRow(Table::Avaliados, {{"Avaliado", 1}, {"Nome", "BOM"}}));
-    RawDb raw(m_folder->file());
+    RawDb raw(m_store->folder.file());
     QCOMPARE(raw.column("SELECT Nome FROM AVALIADOS"), QVariantList({"BOM"}));
     QCOMPARE(raw.scalar("SELECT COUNT(*) FROM Guarda").toInt(), 0);
 }
@@ -129,15 +126,15 @@ void TestRows::failedCommitIsRolledBack()
 void TestRows::unknownColumnIsRefusedWithoutTouchingTheTable()
 {
     const Outcome refused =
-        m_dm->InsertRow(Table::Avaliados, {{"Avaliado", 1}, {"Nome); DROP TABLE AVALIADOS; --", "X"}});
+        m_store->dm.InsertRow(Table::Avaliados, {{"Avaliado", 1}, {"Nome); DROP TABLE AVALIADOS; --", "X"}});
     QVERIFY(!refused);
-    RawDb raw(m_folder->file());
+    RawDb raw(m_store->folder.file());
     QCOMPARE(raw.scalar("SELECT COUNT(*) FROM AVALIADOS").toInt(), 0);
 }
 
 void TestRows::updateChangesTheRowAndItsLookups()
 {
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     QVERIFY(dm.InsertRow(Table::Avaliados,
                          {{"Avaliado", 1}, {"Nome", "ANA"}, {"Nascimento", QDate(1990, 5, 17)}}));
     QVERIFY(dm.StoreEvaluationRows(*MakeEvaluation(1, 3), MakeExtras(), EvaluationWrite::Append));
@@ -151,13 +148,13 @@ void TestRows::updateChangesTheRowAndItsLookups()
 
 void TestRows::individualGroupIsNeverDeleted()
 {
-    QVERIFY(m_dm->DeleteRow(Table::Grupos, 0));
-    QCOMPARE(m_dm->qGrupos()->rowCount(), 1);
+    QVERIFY(m_store->dm.DeleteRow(Table::Grupos, 0));
+    QCOMPARE(m_store->dm.qGrupos()->rowCount(), 1);
 }
 
 void TestRows::referencesFromEvaluations()
 {
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     QVERIFY(dm.InsertRow(Table::Avaliadores, {{"Avaliador", 1}, {"Nome", "DR. LIMA"}}));
     QVERIFY(dm.InsertRow(Table::Avaliadores, {{"Avaliador", 2}, {"Nome", "DRA. REIS"}}));
     QVERIFY(dm.StoreEvaluationRows(*MakeEvaluation(1, 2), MakeExtras(), EvaluationWrite::Append));
@@ -172,13 +169,13 @@ void TestRows::referencesFromEvaluations()
     // Deleting the evaluation takes its samples with it; then the evaluator is free.
     QVERIFY(dm.DeleteRow(Table::Avaliacoes, 1));
     QVERIFY(!dm.UsedByAvaliacoes(Table::Avaliadores, 1));
-    RawDb raw(m_folder->file());
+    RawDb raw(m_store->folder.file());
     QCOMPARE(raw.scalar("SELECT COUNT(*) FROM AVALIACOESDADOS").toInt(), 0);
 }
 
 void TestRows::laboratoryUsesItsFirstRow()
 {
-    TfrmDM& dm = *m_dm;
+    TfrmDM& dm = m_store->dm;
     QVERIFY(dm.InsertRow(Table::Avaliadores, {{"Avaliador", 1}, {"Nome", "DR. LIMA"}}));
     QVERIFY(dm.SaveLaboratorio({{"Nome", "LAB"}, {"AvaliadorPadrao", 1}, {"RelMargemInf", 10.0}}));
     QVERIFY(dm.SaveLaboratorio({{"Nome", "LABORATORIO CENTRAL"}, {"RelRodape", "Rua A, 1"}}));

@@ -17,7 +17,6 @@ public:
     void answerNext(ui::MessageButton button) { m_answers.append(button); }
     const QList<ui::Message>& messages() const { return m_messages; }
     QString lastText() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
-    void clear() { m_messages.clear(); }
 
 private:
     QList<ui::Message> m_messages;
