@@ -8,13 +8,6 @@
 
 namespace {
 
-// RoundHalfEven for values that may lie outside the range of int (such values have no fraction
-// worth rounding).
-double RoundEven(double value)
-{
-    return std::fabs(value) < 2.0e9 ? RoundHalfEven(value) : std::round(value);
-}
-
 // Characters of the integer part written without decimals, sign included.
 int IntegerWidth(double value)
 {
@@ -24,8 +17,8 @@ int IntegerWidth(double value)
 // The vertical "nice" scale of one series from its extremes mn and mx.
 void VerticalScale(TGrafico& graph, TSerie& serie, double mn, double mx, QSize size)
 {
-    mx = RoundEven(mx * 1000) / 1000;
-    mn = RoundEven(mn * 1000) / 1000;
+    mx = RoundHalfEvenWhole(mx * 1000) / 1000;
+    mn = RoundHalfEvenWhole(mn * 1000) / 1000;
     serie.observedMax = mx;
     serie.observedMin = mn;
 
@@ -54,7 +47,7 @@ void VerticalScale(TGrafico& graph, TSerie& serie, double mn, double mx, QSize s
     const double k = digits == 1 ? 100 : digits <= 4 ? 10 : 1;
     double a = 0;
     double b = 0;
-    if (RoundEven(mx - mn) == 1) {
+    if (RoundHalfEvenWhole(mx - mn) == 1) {
         a = mx * k;
         b = mn * k;
     } else {
@@ -72,7 +65,7 @@ void VerticalScale(TGrafico& graph, TSerie& serie, double mn, double mx, QSize s
                 --bottom;
         b = bottom;
     }
-    while (static_cast<qint64>(RoundEven(a - b)) % 10 != 0)
+    while (static_cast<qint64>(RoundHalfEvenWhole(a - b)) % 10 != 0)
         a += 1;
 
     double max = RoundToFormat(a / k, serie.valueFormat);
@@ -107,7 +100,7 @@ void VerticalScale(TGrafico& graph, TSerie& serie, double mn, double mx, QSize s
 // The time span to show for the largest time read.
 double TimeSpan(double observedMax, GraphMode mode, GraphOutput output)
 {
-    const double t = RoundEven(observedMax);
+    const double t = RoundHalfEvenWhole(observedMax);
     switch (mode) {
     case GraphMode::Live:
         if (output == GraphOutput::Print)
