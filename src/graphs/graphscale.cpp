@@ -146,12 +146,8 @@ bool HorizontalScale(TGrafico& graph, double m, GraphMode mode)
 
 void RestartPoints(TGrafico& graph, int clearTo)
 {
-    for (TEixo* axis : {&graph.horizontal, &graph.vertical})
-        for (TSerie& s : axis->series) {
-            s.pointCount = 0;
-            std::fill(s.values.begin() + 1, s.values.begin() + std::min(clearTo, MaxPontos) + 1, 0.0);
-            std::fill(s.marks.begin() + 1, s.marks.begin() + std::min(clearTo, MaxPontos) + 1, ' ');
-        }
+    ForEverySlot(graph, [](TSerie& s) { s.pointCount = 0; });
+    ResetGraph(4, 1, clearTo, graph);
 }
 
 } // namespace
@@ -213,17 +209,17 @@ void ComputeLayout(TGrafico& graph, QSize size)
     graph.gridX[0] = g.left;
 }
 
-ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, GraphOutput output, QSize size,
-                        bool relayout)
+ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, GraphOutput output, QSize size)
 {
     ReadOutcome out;
+    const bool relayout = graph.fullRedraw;
     TSerie& h = graph.horizontal.series[1];
     TEixo& vertical = graph.vertical;
     const int seriesCount = std::clamp(vertical.count, 0, MaxSeries);
     const int count = std::clamp(dados.NumAmostras, 0, MaxAmostras);
 
     if (relayout) {
-        // The owner resized the bitmap: lay it out again and let every scale follow.
+        // The owner cleared or resized the bitmap: lay it out again and let every scale follow.
         ComputeLayout(graph, size);
         graph.drawnOnce = false;
     } else if (seriesCount == 0 && !graph.drawnOnce) {
@@ -300,9 +296,12 @@ ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, Gr
 
     h.observedMax = hMax;
     h.observedMin = hMin == 9999 ? 0 : hMin;
-    if (out.horizontalChanged || count < 2 || relayout || !graph.drawnOnce)
+    if (out.horizontalChanged || count < 2 || !graph.drawnOnce)
         out.horizontalChanged = HorizontalScale(graph, TimeSpan(h.observedMax, mode, output), mode);
     if (!out.horizontalChanged && graph.rescaled)
         out.horizontalChanged = true;
+    // The cleared bitmap gets every part again.
+    if (relayout)
+        out.verticalChanged = out.horizontalChanged = true;
     return out;
 }
