@@ -50,19 +50,12 @@ LiveGraphCurves FiveCurves()
     return curves;
 }
 
-QImage WhiteImage()
-{
-    QImage image(800, 450, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 // Mean microseconds of the incremental drawings of samples first to first + count - 1, after the
 // samples before them were drawn in one go.
 double IncrementalMicroseconds(TDados& dados, TGrafico& graph, int first, int count)
 {
     SetupLiveGraph(graph, FiveCurves());
-    QImage image = WhiteImage();
+    QImage image = WhiteBitmap({800, 450});
     dados.NumAmostras = first - 1;
     DrawGraph(image, GraphMode::Live, dados, graph, GraphOutput::Screen);
     auto scales = [&graph] {
@@ -87,7 +80,7 @@ double IncrementalMicroseconds(TDados& dados, TGrafico& graph, int first, int co
 double FullDrawingMilliseconds(TDados& dados, TGrafico& graph)
 {
     SetupLiveGraph(graph, FiveCurves());
-    QImage image = WhiteImage();
+    QImage image = WhiteBitmap({800, 450});
     dados.NumAmostras = MaxAmostras;
     QElapsedTimer timer;
     timer.start();

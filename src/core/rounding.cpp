@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-int RoundHalfEven(double value)
+double RoundHalfEvenWhole(double value)
 {
     // Written out rather than left to std::nearbyint, whose result follows whatever rounding mode
     // the floating-point environment happens to be in.
@@ -10,5 +10,10 @@ int RoundHalfEven(double value)
     const double fraction = value - lower;
     const bool lowerIsOdd = std::fmod(lower, 2.0) != 0.0;
     const bool up = fraction > 0.5 || (fraction == 0.5 && lowerIsOdd);
-    return static_cast<int>(up ? lower + 1.0 : lower);
+    return up ? lower + 1.0 : lower;
+}
+
+int RoundHalfEven(double value)
+{
+    return static_cast<int>(RoundHalfEvenWhole(value));
 }

@@ -1,23 +1,13 @@
 #include "evaluation/grapharea.h"
 
+#include "ui/fonts.h"
+#include "ui/look.h"
 #include "ui/pictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QFont ArialPixels(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
 
 GraphArea::GraphArea(QWidget* parent)
     : QWidget(parent), m_nome(new QLabel(this)), m_fc30s(new QLabel(this)),
@@ -27,9 +17,9 @@ GraphArea::GraphArea(QWidget* parent)
     setObjectName(QStringLiteral("pnGrafico"));
     auto* avaliado = new QLabel(QStringLiteral(" Avaliado: "), this);
     avaliado->setObjectName(QStringLiteral("lbAvaliado"));
-    avaliado->setFont(ArialPixels(21, true));
+    avaliado->setFont(ui::ArialPixels(21, true));
     m_nome->setObjectName(QStringLiteral("lbAvaliadoNome"));
-    m_nome->setFont(ArialPixels(21, false));
+    m_nome->setFont(ui::ArialPixels(21, false));
     // A long name gives way to the 30-second line and the buttons.
     m_nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
@@ -50,10 +40,7 @@ GraphArea::GraphArea(QWidget* parent)
     }
 
     m_graph->setObjectName(QStringLiteral("imGrafico"));
-    m_graph->setAutoFillBackground(true);
-    QPalette palette = m_graph->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_graph->setPalette(palette);
+    ui::ApplyBackground(m_graph, Qt::white);
     m_graph->setFrameShape(QFrame::Box);
     m_graph->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 

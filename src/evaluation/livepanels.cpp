@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int HeaderHeight = 25;
 constexpr int HeaderMargin = 5;
 
 QFont ValueFont(int points)
@@ -29,9 +28,8 @@ ValuePanel::ValuePanel(const QString& name, const QString& caption, const QStrin
     m_header->setObjectName(QStringLiteral("lb") + name);
     m_value->setObjectName(QStringLiteral("inst") + name);
     m_value->setAlignment(Qt::AlignCenter);
-    m_value->setAutoFillBackground(true);
+    ui::ApplyBackground(m_value, Qt::white);
     QPalette palette = m_value->palette();
-    palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, colour);
     m_value->setPalette(palette);
     m_value->setFont(ValueFont(32));
@@ -40,11 +38,8 @@ ValuePanel::ValuePanel(const QString& name, const QString& caption, const QStrin
 QToolButton* ValuePanel::addHeaderButton(const QString& text)
 {
     // The caption moves to the left to leave the button room.
-    auto* caption = new QLabel(m_header->caption(), m_header);
-    caption->setStyleSheet(QStringLiteral("color: white; font: bold 14px 'Arial';"));
-    caption->move(HeaderMargin, 0);
-    caption->setFixedHeight(HeaderHeight);
-    m_header->setCaption({});
+    m_header->setCaptionPixelSize(14);
+    m_header->setCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter, HeaderMargin);
 
     auto* button = new QToolButton(m_header);
     button->setText(text);
@@ -66,16 +61,15 @@ QLabel* ValuePanel::addHeaderPicture()
     return picture;
 }
 
-void ValuePanel::setSizes(int panelHeight, int valueFontSize)
+void ValuePanel::setValueFontSize(int points)
 {
-    resize(width(), panelHeight);
-    m_value->setFont(ValueFont(valueFontSize));
+    m_value->setFont(ValueFont(points));
 }
 
 void ValuePanel::resizeEvent(QResizeEvent*)
 {
-    m_header->setGeometry(0, 0, width(), HeaderHeight);
-    m_value->setGeometry(0, HeaderHeight, width(), std::max(0, height() - HeaderHeight));
+    m_header->setGeometry(0, 0, width(), ui::HeadingStripHeight);
+    m_value->setGeometry(0, ui::HeadingStripHeight, width(), std::max(0, height() - ui::HeadingStripHeight));
     placeHeaderItems();
 }
 
@@ -85,7 +79,7 @@ void ValuePanel::placeHeaderItems()
     for (QWidget* item : m_headerItems) {
         item->adjustSize();
         right -= item->width();
-        item->move(right, (HeaderHeight - item->height()) / 2);
+        item->move(right, (ui::HeadingStripHeight - item->height()) / 2);
     }
 }
 
@@ -157,19 +151,20 @@ void LivePanels::resizeEvent(QResizeEvent*)
 void LivePanels::layoutPanels()
 {
     m_layout = ComputePanelLayout(height(), m_meanShown);
+    const auto place = [this](ValuePanel* panel, int top) {
+        panel->setGeometry(0, top, width(), m_layout.panelHeight);
+        panel->setValueFontSize(m_layout.valueFontSize);
+    };
     int top = 0;
     QList<ValuePanel*> column{m_ve, m_veMed, m_fc};
     if (m_meanShown)
         column.append(m_fcMed);
     column.append(m_pfcMax);
     for (ValuePanel* panel : column) {
-        panel->setGeometry(0, top, width(), m_layout.panelHeight);
-        panel->setSizes(m_layout.panelHeight, m_layout.valueFontSize);
+        place(panel, top);
         top += m_layout.panelHeight + m_layout.gap;
     }
     // The load, incline and VO2 panels share the last place.
-    for (ValuePanel* panel : {m_carga, m_inclinacao, m_vo2}) {
-        panel->setGeometry(0, top, width(), m_layout.panelHeight);
-        panel->setSizes(m_layout.panelHeight, m_layout.valueFontSize);
-    }
+    for (ValuePanel* panel : {m_carga, m_inclinacao, m_vo2})
+        place(panel, top);
 }

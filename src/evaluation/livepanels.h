@@ -29,8 +29,8 @@ public:
     // A small picture at the right of the heading (the heart of the heart-rate panel).
     QLabel* addHeaderPicture();
 
-    // The panel's height and its value's font size (points).
-    void setSizes(int panelHeight, int valueFontSize);
+    // The value's font size (points).
+    void setValueFontSize(int points);
     // Places the heading's button and picture again (after a change of the button's text).
     void placeHeaderItems();
 

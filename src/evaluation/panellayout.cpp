@@ -1,10 +1,11 @@
 #include "evaluation/panellayout.h"
 
+#include "ui/lookmetrics.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr int HeaderHeight = 25;
 constexpr int MaxGap = 30;
 
 } // namespace
@@ -32,7 +33,7 @@ PanelLayout ComputePanelLayout(int columnHeight, bool meanPanelShown)
         }
     }
     layout.gap = std::min(layout.gap, MaxGap);
-    layout.valueHeight = layout.panelHeight - HeaderHeight;
+    layout.valueHeight = layout.panelHeight - ui::HeadingStripHeight;
     layout.valueFontSize = ValueFontSize(layout.valueHeight);
     return layout;
 }

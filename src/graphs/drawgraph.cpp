@@ -2,6 +2,7 @@
 
 #include "core/rounding.h"
 #include "graphs/graphscale.h"
+#include "ui/fonts.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -20,20 +21,6 @@ QFont LabelFont()
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(9);
     return font;
-}
-
-QFont ArialFont(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QColor ToQColor(TColor colour)
-{
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
 }
 
 bool IsWholeMinute(double seconds)
@@ -142,12 +129,6 @@ public:
     void draw()
     {
         if (h_.divisions > 0) {
-            if (graph_.fullRedraw) {
-                graph_.rescaled = true;
-                graph_.drawnOnce = false;
-                changed_.verticalChanged = true;
-                changed_.horizontalChanged = true;
-            }
             // A first drawing after a reset draws every part, and in style "C1" the extra
             // scales inside the plot come back whenever the plot is cleared.
             if (!graph_.drawnOnce || (c1_ && changed_.verticalChanged))
@@ -174,7 +155,7 @@ private:
     {
         if (graph_.drawnOnce || graph_.title.isEmpty())
             return;
-        canvas_.setFont(ArialFont(13, true), Qt::black);
+        canvas_.setFont(ui::ArialPixels(13, true), Qt::black);
         canvas_.text((g_.right - canvas_.width(graph_.title)) / 2, 5, graph_.title);
     }
 
@@ -209,7 +190,7 @@ private:
         canvas_.textRightAligned(x - 2, g_.top, ValueLabel(s, 0));
         canvas_.textRightAligned(x - 2, g_.plotBottom - 12, ValueLabel(s, 10));
         if (!graph_.drawnOnce) {
-            canvas_.setFont(ArialFont(11, true), ToQColor(s.colour));
+            canvas_.setFont(ui::ArialPixels(11, true), ToQColor(s.colour));
             canvas_.textRightAligned(x - 2, g_.top - 16, s.shortName);
         }
         canvas_.setFont(LabelFont(), Qt::black);
@@ -244,7 +225,7 @@ private:
         for (int i = 0; i <= 10; ++i)
             canvas_.textRightAligned(g_.labelRight, g_.labelY[static_cast<std::size_t>(i)], ValueLabel(s, i));
         if (c1_ && !graph_.drawnOnce) {
-            canvas_.setFont(ArialFont(11, true), colour);
+            canvas_.setFont(ui::ArialPixels(11, true), colour);
             canvas_.text(g_.labelRight - canvas_.width(ValueLabel(s, 0)), g_.top - 16, s.shortName);
         }
     }
@@ -253,7 +234,7 @@ private:
     {
         if (!graph_.legendShown)
             return;
-        canvas_.setFont(ArialFont(11, false), Qt::black);
+        canvas_.setFont(ui::ArialPixels(11, false), Qt::black);
         if (graph_.drawnOnce)
             canvas_.fill(g_.legendLeft + 1, g_.legendTop + 1, g_.legendRight - 1, g_.legendBottom - 1,
                          Qt::white);
@@ -334,9 +315,16 @@ private:
 
 } // namespace
 
+QImage WhiteBitmap(QSize size)
+{
+    QImage bitmap(size, QImage::Format_ARGB32);
+    bitmap.fill(Qt::white);
+    return bitmap;
+}
+
 void DrawGraph(QImage& image, GraphMode mode, const TDados& dados, TGrafico& graph, GraphOutput output)
 {
-    const ReadOutcome changed = ReadSamples(graph, dados, mode, output, image.size(), graph.fullRedraw);
+    const ReadOutcome changed = ReadSamples(graph, dados, mode, output, image.size());
     if (image.isNull())
         return;
     GraphPainter(image, mode, graph, changed).draw();

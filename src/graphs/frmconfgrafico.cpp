@@ -6,10 +6,8 @@
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
-#include "ui/pictures.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -33,7 +31,6 @@ TfrmConfGrafico::TfrmConfGrafico(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmConfGrafico"));
     setWindowTitle(QStringLiteral("Configuração do Gráfico..."));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     ui::ApplyWindowLook(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -51,15 +48,9 @@ TfrmConfGrafico::TfrmConfGrafico(QWidget* parent) : QDialog(parent)
     layout->addLayout(body);
     body->addWidget(new QLabel(QStringLiteral("Selecione as variáveis que deseja ver no Gráfico:")));
 
-    // The framed white panel of the five curves.
-    auto* panel = new QFrame;
+    // The framed panel of the five curves; the body's margins already keep it off the window's edges.
+    auto* panel = new ui::PicturePanel(QStringLiteral("imConfGraficoMoldura"));
     panel->setObjectName(QStringLiteral("pnVariaveis"));
-    panel->setFrameShape(QFrame::Box);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    const QPixmap frame = ui::Picture(QStringLiteral("imConfGraficoMoldura"));
-    palette.setBrush(QPalette::Window, frame.isNull() ? QBrush(Qt::white) : QBrush(frame));
-    panel->setPalette(palette);
     auto* boxes = new QVBoxLayout(panel);
     boxes->setContentsMargins(12, 8, 12, 8);
 

@@ -2,6 +2,7 @@
 
 #include "graphs/drawgraph.h"
 #include "ui/centeronmain.h"
+#include "ui/fonts.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
@@ -12,12 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
 
-constexpr int HeadingHeight = 25;
 constexpr int BarHeight = 36;
 
 // imGrafico: the picture at scale 1 from the top-left corner, on white.
@@ -75,10 +74,8 @@ private:
     }
 };
 
-// A flat 34 x 34 button with its picture from the picture holder; until the holder has it, the
-// desktop theme's icon or the style's standard one stands in.
-QToolButton* makeButton(QWidget* parent, const char* name, const char* picture, const char* theme,
-                        QStyle::StandardPixmap standard, const QString& hint)
+// A flat 34 x 34 button with its picture from the picture holder.
+QToolButton* makeButton(QWidget* parent, const char* name, const char* picture, const QString& hint)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -86,11 +83,7 @@ QToolButton* makeButton(QWidget* parent, const char* name, const char* picture, 
     button->setToolTip(hint);
     button->setFixedSize(34, 34);
     button->setIconSize(QSize(32, 32));
-    const QPixmap pixmap = ui::Picture(QLatin1String(picture));
-    QIcon icon = pixmap.isNull() ? QIcon::fromTheme(QLatin1String(theme)) : QIcon(pixmap);
-    if (icon.isNull())
-        icon = button->style()->standardIcon(standard);
-    button->setIcon(icon);
+    button->setIcon(ui::Picture(QLatin1String(picture)));
     return button;
 }
 
@@ -112,23 +105,20 @@ TfrmVisuGrafico::TfrmVisuGrafico(QWidget* parent) : QDialog(parent)
     lbAguarde_ = new QLabel(QStringLiteral("Aguarde..."), imGrafico_);
     lbAguarde_->setObjectName(QStringLiteral("lbAguarde"));
     lbAguarde_->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(24);
-    lbAguarde_->setFont(font);
+    lbAguarde_->setFont(ui::ArialPixels(24, false));
     lbAguarde_->hide();
 
     bar_ = new QWidget(this);
-    btAreaTransf_ = makeButton(bar_, "btAreaTransf", "imBtnKlipper", "edit-copy", QStyle::SP_FileIcon,
+    btAreaTransf_ = makeButton(bar_, "btAreaTransf", "imBtnKlipper",
                                QStringLiteral("Exportar gráfico para Área de Transferência..."));
-    btSalvar_ = makeButton(bar_, "btSalvar", "imBtnDocumentSave", "document-save",
-                           QStyle::SP_DialogSaveButton, QStringLiteral("Exportar gráfico para arquivo..."));
-    btFechar_ = makeButton(bar_, "btFechar", "imBtnApplicationExit", "window-close",
-                           QStyle::SP_DialogCloseButton, QStringLiteral("Fechar Gráfico..."));
+    btSalvar_ =
+        makeButton(bar_, "btSalvar", "imBtnDocumentSave", QStringLiteral("Exportar gráfico para arquivo..."));
+    btFechar_ = makeButton(bar_, "btFechar", "imBtnApplicationExit", QStringLiteral("Fechar Gráfico..."));
     connect(btAreaTransf_, &QToolButton::clicked, this, &TfrmVisuGrafico::copyToClipboard);
     connect(btSalvar_, &QToolButton::clicked, this, &TfrmVisuGrafico::salvar);
     connect(btFechar_, &QToolButton::clicked, this, &QDialog::close);
 
-    resize(776, 348 + HeadingHeight + BarHeight);
+    resize(776, 348 + ui::HeadingStripHeight + BarHeight);
     placeControls(); // a hidden window gets its resize event only when shown
     ui::CenterOnMain(this);
 }
@@ -148,8 +138,8 @@ void TfrmVisuGrafico::placeControls()
 {
     const int w = width();
     const int h = height();
-    heading_->setGeometry(3, 0, w - 6, HeadingHeight);
-    imGrafico_->setGeometry(0, HeadingHeight, w, h - HeadingHeight - BarHeight);
+    heading_->setGeometry(3, 0, w - 6, ui::HeadingStripHeight);
+    imGrafico_->setGeometry(0, ui::HeadingStripHeight, w, h - ui::HeadingStripHeight - BarHeight);
     lbAguarde_->setGeometry(imGrafico_->rect());
     bar_->setGeometry(0, h - BarHeight, w, BarHeight);
     btAreaTransf_->move(2, 1);
@@ -167,11 +157,10 @@ void TfrmVisuGrafico::setAguardeVisible(bool visible)
 void TfrmVisuGrafico::drawGraph(TGrafico& graph, const TDados& dados)
 {
     setAguardeVisible(true);
-    picture_ = QImage(pictureAreaSize(), QImage::Format_ARGB32);
-    picture_.fill(Qt::white);
+    picture_ = WhiteBitmap(pictureAreaSize());
     DrawGraph(picture_, GraphMode::Viewer, dados, graph, GraphOutput::Screen);
+    // Hiding "Aguarde..." repaints the picture; a hidden window paints it when shown.
     setAguardeVisible(false);
-    imGrafico_->update();
 }
 
 void TfrmVisuGrafico::copyToClipboard()

@@ -74,17 +74,6 @@ double SampleValue(const TAmostra& a, int code)
     }
 }
 
-namespace {
-
-template <typename F> void forEverySlot(TGrafico& graph, F f)
-{
-    for (TEixo* axis : {&graph.horizontal, &graph.vertical})
-        for (TSerie& serie : axis->series)
-            f(serie);
-}
-
-} // namespace
-
 void ResetGraph(int level, int from, int to, TGrafico& graph)
 {
     if (level <= 1) {
@@ -105,7 +94,7 @@ void ResetGraph(int level, int from, int to, TGrafico& graph)
         // The slots are emptied here, so the axes hold no series any more either.
         graph.horizontal.count = 0;
         graph.vertical.count = 0;
-        forEverySlot(graph, [](TSerie& s) {
+        ForEverySlot(graph, [](TSerie& s) {
             s.code = 0;
             s.title.clear();
             s.shortName.clear();
@@ -117,14 +106,12 @@ void ResetGraph(int level, int from, int to, TGrafico& graph)
             s.pixelsPerUnit = 0;
             s.scaleKind = 1;
             s.halfSpan = 0;
-            s.pointCount = 0;
-            s.nextSample = 1;
             s.colour = ColorNone;
         });
     }
     if (level <= 3) {
         graph.drawnOnce = false;
-        forEverySlot(graph, [](TSerie& s) {
+        ForEverySlot(graph, [](TSerie& s) {
             s.observedMax = 0;
             s.observedMin = 9999;
             s.nextSample = 1;
@@ -136,7 +123,7 @@ void ResetGraph(int level, int from, int to, TGrafico& graph)
     const int last = std::min(to, MaxPontos);
     if (first > last)
         return;
-    forEverySlot(graph, [first, last](TSerie& s) {
+    ForEverySlot(graph, [first, last](TSerie& s) {
         std::fill(s.values.begin() + first, s.values.begin() + last + 1, 0.0);
         std::fill(s.marks.begin() + first, s.marks.begin() + last + 1, ' ');
     });

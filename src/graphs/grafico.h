@@ -3,6 +3,7 @@
 #include "core/records.h"
 
 #include <QChar>
+#include <QColor>
 #include <QString>
 #include <array>
 
@@ -21,6 +22,11 @@ constexpr TColor ColorRGB(int red, int green, int blue)
            static_cast<quint32>(blue & 0xFF) << 16;
 }
 inline constexpr TColor ColorNone = 0x1FFFFFFF;
+inline QColor ToQColor(TColor colour)
+{
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
 
 // Which field of a sample a vertical series plots. On the horizontal axis code 1 is the elapsed
 // time (TempoTotal).
@@ -150,3 +156,11 @@ struct TGrafico
 // Level 1 with 0 to MaxPontos before describing a new graph; level 3 between graphs that differ
 // only in their vertical series.
 void ResetGraph(int level, int from, int to, TGrafico& graph);
+
+// Calls f on every series slot of both axes, the unused ones included.
+template <typename F> void ForEverySlot(TGrafico& graph, F f)
+{
+    for (TEixo* axis : {&graph.horizontal, &graph.vertical})
+        for (TSerie& serie : axis->series)
+            f(serie);
+}

@@ -8,13 +8,6 @@
 
 namespace {
 
-// RoundHalfEven for values that may lie outside the range of int (such values have no fraction
-// worth rounding).
-double RoundEven(double value)
-{
-    return std::fabs(value) < 2.0e9 ? RoundHalfEven(value) : std::round(value);
-}
-
 // Characters of the integer part written without decimals, sign included.
 int IntegerWidth(double value)
 {
@@ -24,8 +17,8 @@ int IntegerWidth(double value)
 // The vertical "nice" scale of one series from its extremes mn and mx.
 void VerticalScale(TGrafico& graph, TSerie& serie, double mn, double mx, QSize size)
 {
-    mx = RoundEven(mx * 1000) / 1000;
-    mn = RoundEven(mn * 1000) / 1000;
+    mx = RoundHalfEvenWhole(mx * 1000) / 1000;
+    mn = RoundHalfEvenWhole(mn * 1000) / 1000;
     serie.observedMax = mx;
     serie.observedMin = mn;
 
@@ -54,7 +47,7 @@ void VerticalScale(TGrafico& graph, TSerie& serie, double mn, double mx, QSize s
     const double k = digits == 1 ? 100 : digits <= 4 ? 10 : 1;
     double a = 0;
     double b = 0;
-    if (RoundEven(mx - mn) == 1) {
+    if (RoundHalfEvenWhole(mx - mn) == 1) {
         a = mx * k;
         b = mn * k;
     } else {
@@ -72,7 +65,7 @@ void VerticalScale(TGrafico& graph, TSerie& serie, double mn, double mx, QSize s
                 --bottom;
         b = bottom;
     }
-    while (static_cast<qint64>(RoundEven(a - b)) % 10 != 0)
+    while (static_cast<qint64>(RoundHalfEvenWhole(a - b)) % 10 != 0)
         a += 1;
 
     double max = RoundToFormat(a / k, serie.valueFormat);
@@ -107,7 +100,7 @@ void VerticalScale(TGrafico& graph, TSerie& serie, double mn, double mx, QSize s
 // The time span to show for the largest time read.
 double TimeSpan(double observedMax, GraphMode mode, GraphOutput output)
 {
-    const double t = RoundEven(observedMax);
+    const double t = RoundHalfEvenWhole(observedMax);
     switch (mode) {
     case GraphMode::Live:
         if (output == GraphOutput::Print)
@@ -153,12 +146,8 @@ bool HorizontalScale(TGrafico& graph, double m, GraphMode mode)
 
 void RestartPoints(TGrafico& graph, int clearTo)
 {
-    for (TEixo* axis : {&graph.horizontal, &graph.vertical})
-        for (TSerie& s : axis->series) {
-            s.pointCount = 0;
-            std::fill(s.values.begin() + 1, s.values.begin() + std::min(clearTo, MaxPontos) + 1, 0.0);
-            std::fill(s.marks.begin() + 1, s.marks.begin() + std::min(clearTo, MaxPontos) + 1, ' ');
-        }
+    ForEverySlot(graph, [](TSerie& s) { s.pointCount = 0; });
+    ResetGraph(4, 1, clearTo, graph);
 }
 
 } // namespace
@@ -220,17 +209,17 @@ void ComputeLayout(TGrafico& graph, QSize size)
     graph.gridX[0] = g.left;
 }
 
-ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, GraphOutput output, QSize size,
-                        bool relayout)
+ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, GraphOutput output, QSize size)
 {
     ReadOutcome out;
+    const bool relayout = graph.fullRedraw;
     TSerie& h = graph.horizontal.series[1];
     TEixo& vertical = graph.vertical;
     const int seriesCount = std::clamp(vertical.count, 0, MaxSeries);
     const int count = std::clamp(dados.NumAmostras, 0, MaxAmostras);
 
     if (relayout) {
-        // The owner resized the bitmap: lay it out again and let every scale follow.
+        // The owner cleared or resized the bitmap: lay it out again and let every scale follow.
         ComputeLayout(graph, size);
         graph.drawnOnce = false;
     } else if (seriesCount == 0 && !graph.drawnOnce) {
@@ -307,9 +296,12 @@ ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, Gr
 
     h.observedMax = hMax;
     h.observedMin = hMin == 9999 ? 0 : hMin;
-    if (out.horizontalChanged || count < 2 || relayout || !graph.drawnOnce)
+    if (out.horizontalChanged || count < 2 || !graph.drawnOnce)
         out.horizontalChanged = HorizontalScale(graph, TimeSpan(h.observedMax, mode, output), mode);
     if (!out.horizontalChanged && graph.rescaled)
         out.horizontalChanged = true;
+    // The cleared bitmap gets every part again.
+    if (relayout)
+        out.verticalChanged = out.horizontalChanged = true;
     return out;
 }

@@ -14,14 +14,7 @@ const TColor Purple = ColorRGB(128, 0, 128);
 const TColor Red = ColorRGB(255, 0, 0);
 const TColor Green = ColorRGB(0, 128, 0);
 const TColor Orange = ColorRGB(255, 128, 0);
-
-// Resets everything and sets the time axis; every owner starts here.
-void StartGraph(TGrafico& graph, const QString& style, const QString& labelFormat, double timePreset)
-{
-    ResetGraph(1, 0, MaxPontos, graph);
-    SetTimeAxis(graph, labelFormat, timePreset);
-    graph.style = style;
-}
+const TColor Teal = ColorRGB(0, 128, 128);
 
 struct Column
 {
@@ -115,26 +108,51 @@ TColor ColumnColour(int code)
     }
 }
 
-struct ReportGraph
+QString ColumnUnit(int code)
 {
-    quint16 code;
-    const char* title;
-    const char* unit;
-    const char* format;
-    double preset;
-    TColor colour;
+    return QString::fromUtf8(Columns[static_cast<std::size_t>(code)].unit);
+}
+
+// The one series of a column's graph, which is titled with the column's name and unit.
+void AddColumnSerie(TGrafico& graph, int code, const QString& unit, TColor colour)
+{
+    const Column& column = Columns[static_cast<std::size_t>(code)];
+    const QString title = QString::fromUtf8(column.title);
+    AddSerie(graph, static_cast<quint16>(code), title, unit, ColumnFormat(code), column.preset, colour);
+    graph.title = title + u' ' + unit;
+}
+
+// The report's graphs are column graphs; only the absolute VO2 has a colour of its own there.
+const std::array<quint16, ReportGraphCount> ReportGraphCodes{
+    VarVE, VarVE4, VarVO2RelCarga, VarFC, VarVO2Absoluto, VarGastoEnergetico,
 };
 
-const std::array<ReportGraph, ReportGraphCount> ReportGraphs{{
-    {VarVE, "VE", " (l/min)", "%6.1f", 1, ColorRGB(0, 0, 160)},
-    {VarVE4, "VE4", "", "%6.3f", 0, ColorRGB(128, 0, 128)},
-    {VarVO2RelCarga, "VO2 Relativo pela Carga", "(ml.kg.min-1)", "%6.1f", 1, ColorRGB(0, 128, 0)},
-    {VarFC, "FC", "(bpm)", "%6.0f", 1, ColorRGB(255, 0, 0)},
-    {VarVO2Absoluto, "VO2 Absoluto", "(l.min-1)", "%6.2f", 1, ColorRGB(0, 128, 128)},
-    {VarGastoEnergetico, "Gasto Energético", "(kcal)", "%6.2f", 1, ColorRGB(255, 128, 0)},
-}};
+TColor ReportColour(int code)
+{
+    return code == VarVO2Absoluto ? Teal : ColumnColour(code);
+}
+
+// The ventilation curves as the live and threshold graphs show them.
+void AddVE(TGrafico& graph)
+{
+    AddSerie(graph, VarVE, QStringLiteral("VE (l/min)"), QStringLiteral("VE"), QStringLiteral("%6.1f"), 100,
+             Blue);
+}
+
+void AddVE4(TGrafico& graph)
+{
+    AddSerie(graph, VarVE4, QStringLiteral("VE4"), QStringLiteral("VE4"), QStringLiteral("%6.3f"), 10,
+             Purple);
+}
 
 } // namespace
+
+void StartGraph(TGrafico& graph, const QString& style, const QString& labelFormat, double timePreset)
+{
+    ResetGraph(1, 0, MaxPontos, graph);
+    SetTimeAxis(graph, labelFormat, timePreset);
+    graph.style = style;
+}
 
 void SetTimeAxis(TGrafico& graph, const QString& labelFormat, double observedMaxPreset)
 {
@@ -183,14 +201,12 @@ void SetupLiveGraph(TGrafico& graph, const LiveGraphCurves& curves)
 {
     StartGraph(graph, QStringLiteral("C1"), QStringLiteral("%5.1f"), 900);
     if (curves.ve)
-        AddSerie(graph, VarVE, QStringLiteral("VE (l/min)"), QStringLiteral("VE"), QStringLiteral("%6.1f"),
-                 100, Blue);
+        AddVE(graph);
     if (curves.veMed)
         AddSerie(graph, VarVEMed, QStringLiteral("VE Média Min. (l/min)"), QStringLiteral("VE Méd."),
                  QStringLiteral("%6.1f"), 100, LightBlue);
     if (curves.ve4)
-        AddSerie(graph, VarVE4, QStringLiteral("VE4"), QStringLiteral("VE4"), QStringLiteral("%6.3f"), 10,
-                 Purple);
+        AddVE4(graph);
     if (curves.fc) {
         AddSerie(graph, VarFC, QStringLiteral("FC (bpm)"), QStringLiteral("FC"), QStringLiteral("%6.0f"), 250,
                  Red);
@@ -211,11 +227,9 @@ void SetupThresholdGraph(TGrafico& graph, bool ve4, bool showFC)
 {
     StartGraph(graph, showFC ? QStringLiteral("C1") : QStringLiteral("L"), QStringLiteral("%5.1f"), 900);
     if (ve4)
-        AddSerie(graph, VarVE4, QStringLiteral("VE4"), QStringLiteral("VE4"), QStringLiteral("%6.3f"), 10,
-                 Purple);
+        AddVE4(graph);
     else
-        AddSerie(graph, VarVE, QStringLiteral("VE (l/min)"), QStringLiteral("VE"), QStringLiteral("%6.1f"),
-                 100, Blue);
+        AddVE(graph);
     if (showFC)
         AddSerie(graph, VarFC, QStringLiteral("FC (bpm)"), QStringLiteral("FC"), QStringLiteral("%6.0f"), 200,
                  Red);
@@ -225,42 +239,31 @@ bool SetupColumnGraph(TGrafico& graph, int code, bool cycleErgometer)
 {
     if (code < VarCarga || code > VarPFCLimiar)
         return false;
-    const Column& column = Columns[static_cast<std::size_t>(code)];
-    const QString title = QString::fromUtf8(column.title);
-    QString unit = QString::fromUtf8(column.unit);
+    QString unit = ColumnUnit(code);
     if (code == VarCarga)
         unit = cycleErgometer ? QStringLiteral("(W)") : QStringLiteral("(Km/h)");
     StartGraph(graph, QStringLiteral("L"), QStringLiteral("%5.1f"), 900);
-    AddSerie(graph, static_cast<quint16>(code), title, unit, ColumnFormat(code), column.preset,
-             ColumnColour(code));
-    graph.title = title + u' ' + unit;
+    AddColumnSerie(graph, code, unit, ColumnColour(code));
     return true;
 }
 
 void SetupReportGraph(TGrafico& graph, int image)
 {
-    const ReportGraph& r = ReportGraphs[static_cast<std::size_t>(std::clamp(image, 1, ReportGraphCount) - 1)];
+    const int code = ReportGraphCodes[static_cast<std::size_t>(std::clamp(image, 1, ReportGraphCount) - 1)];
     if (image <= 1) {
         StartGraph(graph, QStringLiteral("L"), QStringLiteral("%5.0f"), 600);
-        graph.vertical.count = 1;
     } else {
+        // The series takes the first slot again, which keeps the scales of the graph before.
         ResetGraph(3, 0, MaxPontos, graph);
+        graph.vertical.count = 0;
     }
-    TSerie& s = graph.vertical.series[1];
-    s.code = r.code;
-    s.title = QString::fromUtf8(r.title);
-    s.shortName = QString::fromUtf8(r.unit);
-    s.valueFormat = QString::fromUtf8(r.format);
-    s.observedMax = r.preset;
-    s.colour = r.colour;
-    graph.title = s.title + u' ' + s.shortName;
+    AddColumnSerie(graph, code, ColumnUnit(code), ReportColour(code));
 }
 
 QImage DrawReportGraph(TGrafico& graph, const TDados& dados, int image)
 {
     SetupReportGraph(graph, image);
-    QImage bitmap(ReportGraphSize, QImage::Format_ARGB32);
-    bitmap.fill(Qt::white);
+    QImage bitmap = WhiteBitmap(ReportGraphSize);
     DrawGraph(bitmap, GraphMode::Report, dados, graph, GraphOutput::Print);
     return bitmap;
 }

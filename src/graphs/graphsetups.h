@@ -10,6 +10,9 @@
 
 class StationSettings;
 
+// Resets the whole record and sets the time axis and the style; every owner starts here.
+void StartGraph(TGrafico& graph, const QString& style, const QString& labelFormat, double timePreset);
+
 // The fixed time axis of every graph: in use, points from the samples against elapsed time, one
 // horizontal series (code 1, "Tempo", "min", seconds shown as minutes).
 void SetTimeAxis(TGrafico& graph, const QString& labelFormat, double observedMaxPreset);

@@ -88,10 +88,7 @@ void TfrmCadLaboratorio::buildWindow()
     imLogotipo->setFixedSize(LogoMaxWidth + 2, LogoMaxHeight + 2);
     imLogotipo->setAlignment(Qt::AlignCenter);
     imLogotipo->setFrameShape(QFrame::Box);
-    imLogotipo->setAutoFillBackground(true);
-    QPalette white = imLogotipo->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    imLogotipo->setPalette(white);
+    ui::ApplyBackground(imLogotipo, Qt::white);
     imLogotipo->setCursor(Qt::PointingHandCursor);
     imLogotipo->setToolTip(
         QStringLiteral("Clique na imagem para alterá-la...\nTamanho máximo permitido: 110 x 65 pixels."));
@@ -131,15 +128,15 @@ void TfrmCadLaboratorio::buildWindow()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Laboratório")));
-    auto* laboratorioPanel = new PicturePanel(QStringLiteral("imCadastro"));
+    auto* laboratorioPanel = new ui::PicturePanel(QStringLiteral("imCadastro"));
     auto* laboratorio = new QGridLayout(laboratorioPanel);
     laboratorio->setContentsMargins(12, 8, 12, 8);
     laboratorio->addWidget(MakeLabel(QStringLiteral("Nome"), cpNome), 0, 0, Qt::AlignRight);
     laboratorio->addWidget(cpNome, 0, 1);
-    layout->addLayout(Framed(laboratorioPanel));
+    layout->addLayout(ui::Framed(laboratorioPanel));
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Relatório")));
-    auto* relatorioPanel = new PicturePanel(QStringLiteral("imRelatorioMoldura"));
+    auto* relatorioPanel = new ui::PicturePanel(QStringLiteral("imRelatorioMoldura"));
     auto* relatorio = new QGridLayout(relatorioPanel);
     relatorio->setContentsMargins(12, 8, 12, 8);
     relatorio->addWidget(MakeLabel(QStringLiteral("Logotipo"), nullptr), 0, 0, Qt::AlignRight | Qt::AlignTop);
@@ -155,10 +152,10 @@ void TfrmCadLaboratorio::buildWindow()
     margem->addWidget(cpMargemInf);
     margem->addStretch();
     relatorio->addLayout(margem, 2, 1);
-    layout->addLayout(Framed(relatorioPanel));
+    layout->addLayout(ui::Framed(relatorioPanel));
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Avaliadores")));
-    auto* avaliadoresPanel = new PicturePanel(QStringLiteral("imAvaliadoresMoldura"));
+    auto* avaliadoresPanel = new ui::PicturePanel(QStringLiteral("imAvaliadoresMoldura"));
     auto* avaliadores = new QGridLayout(avaliadoresPanel);
     avaliadores->setContentsMargins(12, 8, 12, 8);
     avaliadores->addWidget(dbAvaliadores, 0, 0, 1, 2);
@@ -170,7 +167,7 @@ void TfrmCadLaboratorio::buildWindow()
     avaliadores->addWidget(MakeLabel(QStringLiteral("Avaliador Padrão"), cpAvaliadorPadrao), 1, 0,
                            Qt::AlignRight);
     avaliadores->addWidget(cpAvaliadorPadrao, 1, 1);
-    layout->addLayout(Framed(avaliadoresPanel));
+    layout->addLayout(ui::Framed(avaliadoresPanel));
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 4, 12, 0);

@@ -175,7 +175,7 @@ void TfrmNovoProtocolo::buildWindow()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Protocolo")));
-    auto* topPanel = new PicturePanel(QStringLiteral("imNovoProtocolo"));
+    auto* topPanel = new ui::PicturePanel(QStringLiteral("imNovoProtocolo"));
     auto* top = new QGridLayout(topPanel);
     top->setContentsMargins(12, 10, 12, 10);
     top->addWidget(MakeLabel(QStringLiteral("Número:"), cpProtocolo), 0, 0, Qt::AlignRight);
@@ -193,10 +193,10 @@ void TfrmNovoProtocolo::buildWindow()
     count->addWidget(cpIrregulares);
     count->addStretch();
     top->addLayout(count, 1, 3, 1, 3);
-    layout->addLayout(Framed(topPanel));
+    layout->addLayout(ui::Framed(topPanel));
 
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Estágio")));
-    auto* stagePanel = new PicturePanel(QStringLiteral("imEstagiosMoldura"));
+    auto* stagePanel = new ui::PicturePanel(QStringLiteral("imEstagiosMoldura"));
     auto* stageLayout = new QVBoxLayout(stagePanel);
     stageLayout->setContentsMargins(12, 10, 12, 10);
     auto* stage = new QGridLayout;
@@ -225,7 +225,7 @@ void TfrmNovoProtocolo::buildWindow()
         stageButtons->addWidget(button);
     stageButtons->addStretch();
     stageLayout->addLayout(stageButtons);
-    layout->addLayout(Framed(stagePanel));
+    layout->addLayout(ui::Framed(stagePanel));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 0, 12, 0);
     buttons->addStretch();

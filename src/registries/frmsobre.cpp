@@ -18,7 +18,7 @@ TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Sobre o Aerion"));
     ui::ApplyWindowLook(this);
 
-    auto* panel = new PicturePanel(QStringLiteral("imSobre"));
+    auto* panel = new ui::PicturePanel(QStringLiteral("imSobre"));
     panel->setObjectName(QStringLiteral("imSobre"));
     auto* logo = new QLabel;
     logo->setPixmap(QPixmap::fromImage(DefaultLogo()));
@@ -39,7 +39,7 @@ TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(0, 8, 0, 8);
-    layout->addLayout(Framed(panel));
+    layout->addLayout(ui::Framed(panel));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -26,11 +26,11 @@ TRecordEditor::TRecordEditor(const char* objectName, Captions captions, const QS
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new ui::HeadingStrip(heading));
-    auto* body = new PicturePanel(panel);
+    auto* body = new ui::PicturePanel(panel);
     m_form = new QFormLayout(body);
     m_form->setContentsMargins(16, 12, 16, 12);
     m_form->setLabelAlignment(Qt::AlignRight);
-    layout->addLayout(Framed(body));
+    layout->addLayout(ui::Framed(body));
 
     m_key = new QLineEdit;
     m_key->setObjectName(QLatin1String(keyField));

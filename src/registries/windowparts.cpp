@@ -5,9 +5,7 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -36,21 +34,6 @@ QLabel* MakeLabel(const QString& caption, QWidget* buddy, const char* objectName
         label->setObjectName(QLatin1String(objectName));
     label->setBuddy(buddy);
     return label;
-}
-
-PicturePanel::PicturePanel(const QString& picture, QWidget* parent) : QWidget(parent), m_picture(picture) {}
-
-void PicturePanel::paintEvent(QPaintEvent*)
-{
-    QPainter(this).drawPixmap(rect(), ui::Picture(m_picture));
-}
-
-QLayout* Framed(QWidget* panel)
-{
-    auto* framed = new QHBoxLayout;
-    framed->setContentsMargins(8, 4, 8, 4);
-    framed->addWidget(panel);
-    return framed;
 }
 
 FieldExits::FieldExits(QWidget* window) : QObject(window), m_window(window) {}

@@ -2,12 +2,10 @@
 
 #include <QObject>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 class QAbstractButton;
 class QLabel;
-class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -20,24 +18,6 @@ QPushButton* MakePictureButton(const QString& picture, const QString& hint, cons
 
 // A caption label for a control (its buddy, so the caption's mnemonic reaches the control).
 QLabel* MakeLabel(const QString& caption, QWidget* buddy, const char* objectName = nullptr);
-
-// A panel drawn with a picture of the holder stretched over it (the light framed panels of the
-// dialogs); its layout holds the controls.
-class PicturePanel : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit PicturePanel(const QString& picture, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_picture;
-};
-
-// The panel with the window's margin around it, for the window's layout.
-QLayout* Framed(QWidget* panel);
 
 // Checks of the fields that run when a field loses the focus to another control of its window
 // (not when another window, such as a message box, takes it). A check runs once the focus has

@@ -1,22 +1,29 @@
 #include "ui/look.h"
 
+#include "ui/fonts.h"
 #include "ui/pictures.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 
 namespace ui {
 
+void ApplyBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 void ApplyWindowLook(QWidget* window)
 {
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, WindowBackground);
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
+    ApplyBackground(window, WindowBackground);
 }
 
 HeadingStrip::HeadingStrip(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption)
 {
-    setFixedHeight(25);
+    setFixedHeight(HeadingStripHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -32,9 +39,16 @@ void HeadingStrip::setCaptionPixelSize(int pixels)
     update();
 }
 
+void HeadingStrip::setCaptionAlignment(Qt::Alignment alignment, int inset)
+{
+    m_alignment = alignment;
+    m_inset = inset;
+    update();
+}
+
 QSize HeadingStrip::sizeHint() const
 {
-    return {200, 25};
+    return {200, HeadingStripHeight};
 }
 
 void HeadingStrip::paintEvent(QPaintEvent*)
@@ -48,12 +62,24 @@ void HeadingStrip::paintEvent(QPaintEvent*)
     painter.drawPixmap(QRect(left.width(), 0, width() - left.width() - right.width(), h), middle);
     painter.drawPixmap(QRect(width() - right.width(), 0, right.width(), h), right);
 
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(m_pixelSize);
-    painter.setFont(font);
+    painter.setFont(ArialPixels(m_pixelSize, true));
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, m_caption);
+    painter.drawText(rect().adjusted(m_inset, 0, -m_inset, 0), static_cast<int>(m_alignment), m_caption);
+}
+
+PicturePanel::PicturePanel(const QString& picture, QWidget* parent) : QWidget(parent), m_picture(picture) {}
+
+void PicturePanel::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawPixmap(rect(), Picture(m_picture));
+}
+
+QLayout* Framed(QWidget* panel)
+{
+    auto* framed = new QHBoxLayout;
+    framed->setContentsMargins(8, 4, 8, 4);
+    framed->addWidget(panel);
+    return framed;
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/pictures.h"
 
+#include "ui/fonts.h"
+
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,10 +20,22 @@ namespace {
 
 // --- Icons of the Tango library -------------------------------------------------------------------
 
-QPixmap Tango(const QString& file, int size = 32)
+// Several pictures share an icon file: each file is decoded once.
+class TangoIcons
 {
-    return QPixmap(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(file));
-}
+public:
+    QPixmap operator()(const QString& file, int size = 32)
+    {
+        const QString path = QStringLiteral(":/icons/%1/%2.png").arg(size).arg(file);
+        auto loaded = m_loaded.constFind(path);
+        if (loaded == m_loaded.constEnd())
+            loaded = m_loaded.insert(path, QPixmap(path));
+        return *loaded;
+    }
+
+private:
+    QHash<QString, QPixmap> m_loaded;
+};
 
 // The disabled look of a toolbar picture: grey, lighter, shape kept.
 QPixmap Disabled(const QPixmap& picture)
@@ -160,19 +174,17 @@ QPixmap CheckMark(int size = 32)
     return pixmap;
 }
 
-// The magnifier with a small sign of what it fits.
-QPixmap Zoom(const QString& sign)
+// The magnifier with a small sign of what it fits (painting on the copy leaves the magnifier as it
+// was).
+QPixmap Zoom(QPixmap magnifier, const QString& sign)
 {
-    QPixmap pixmap = Tango(QStringLiteral("system-search"));
-    QPainter painter(&pixmap);
+    QPainter painter(&magnifier);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(10);
-    painter.setFont(font);
+    painter.setFont(ArialPixels(10, true));
     painter.setPen(QColor(32, 74, 135));
     painter.drawText(QRect(2, 3, 22, 16), Qt::AlignCenter, sign);
-    return pixmap;
+    painter.end();
+    return magnifier;
 }
 
 // The program's name, for the toolbar and the empty window.
@@ -181,10 +193,8 @@ QPixmap Logo(int width, int height)
     QPixmap pixmap = Blank(width, height);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
+    QFont font = ArialPixels(height * 11 / 20, true);
     font.setItalic(true);
-    font.setPixelSize(height * 11 / 20);
     painter.setFont(font);
     const QRect text(0, 0, width, height * 7 / 10);
     painter.setPen(QColor(255, 255, 255, 160));
@@ -225,10 +235,13 @@ QHash<QString, QPixmap> BuildPictures()
         pictures.insert(QString::fromLatin1(name), picture);
     };
 
+    TangoIcons tango;
     add("imMoldura_canto_esq", HeadingPiece(3, true, false));
     add("imMoldura_centro", HeadingPiece(8, false, false));
     add("imMoldura_canto_dir", HeadingPiece(3, false, true));
 
+    // The panels and lines all share one picture each.
+    const QPixmap panel = PanelBackground();
     for (const char* name : {"imCadastro",
                              "imBackup",
                              "imInicio",
@@ -249,10 +262,11 @@ QHash<QString, QPixmap> BuildPictures()
                              "imNovoAvaliador",
                              "imSobre",
                              "imNovaAvaliacao"})
-        add(name, PanelBackground());
+        add(name, panel);
+    const QPixmap line = Line();
     for (const char* name : {"imEstagiosLinha", "imTipoErgometroLinha", "imFCLimiarLinha",
                              "imFCLimiarObsLinha", "imExportarExcelLinha", "imPontoLinha"})
-        add(name, Line());
+        add(name, line);
 
     // The toolbar commands (enabled and disabled) and their menu pictures.
     struct Command
@@ -269,12 +283,12 @@ QHash<QString, QPixmap> BuildPictures()
     };
     for (const Command& command : commands) {
         const QString name = QString::fromLatin1(command.name);
-        const QPixmap enabled = Tango(QString::fromLatin1(command.icon));
+        const QPixmap enabled = tango(QString::fromLatin1(command.icon));
         pictures.insert(name + u'E', enabled);
         pictures.insert(name + u'D', Disabled(enabled));
-        pictures.insert(name + QStringLiteral("Menu"), Tango(QString::fromLatin1(command.icon), 16));
+        pictures.insert(name + QStringLiteral("Menu"), tango(QString::fromLatin1(command.icon), 16));
     }
-    add("imSobreMenu", Tango(QStringLiteral("help-browser"), 16));
+    add("imSobreMenu", tango(QStringLiteral("help-browser"), 16));
 
     const Command buttons[] = {
         {"imBtnAbrir", "document-open"},
@@ -312,14 +326,15 @@ QHash<QString, QPixmap> BuildPictures()
         {"imIconExcelNew", "x-office-spreadsheet"},
     };
     for (const Command& button : buttons)
-        add(button.name, Tango(QString::fromLatin1(button.icon)));
-    add("imSystemRun12", Tango(QStringLiteral("applications-system"))
+        add(button.name, tango(QString::fromLatin1(button.icon)));
+    add("imSystemRun12", tango(QStringLiteral("applications-system"))
                              .scaled(12, 12, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    add("imRemover16", Tango(QStringLiteral("list-remove"), 16));
+    add("imRemover16", tango(QStringLiteral("list-remove"), 16));
     add("imDialogOkApply", CheckMark());
-    add("imBtnZoomFitBest", Zoom(QStringLiteral("[ ]")));
-    add("imBtnZoomFitWidth", Zoom(QStringLiteral("<>")));
-    add("imBtnZoomFit100", Zoom(QStringLiteral("1:1")));
+    const QPixmap magnifier = tango(QStringLiteral("system-search"));
+    add("imBtnZoomFitBest", Zoom(magnifier, QStringLiteral("[ ]")));
+    add("imBtnZoomFitWidth", Zoom(magnifier, QStringLiteral("<>")));
+    add("imBtnZoomFit100", Zoom(magnifier, QStringLiteral("1:1")));
 
     // Status icons of the toolbar: the Interface's lamp and the heart-rate receiver's heart.
     add("imSensorOK", Lamp(Green));

@@ -9,6 +9,8 @@ class TestRounding : public QObject
 private slots:
     void roundHalfEven_data();
     void roundHalfEven();
+    void beyondTheRangeOfInt_data();
+    void beyondTheRangeOfInt();
 };
 
 void TestRounding::roundHalfEven_data()
@@ -33,6 +35,25 @@ void TestRounding::roundHalfEven()
     QFETCH(double, value);
     QFETCH(int, expected);
     QCOMPARE(RoundHalfEven(value), expected);
+    QCOMPARE(RoundHalfEvenWhole(value), double(expected));
+}
+
+void TestRounding::beyondTheRangeOfInt_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("half to even below") << 3e9 + 0.5 << 3e9;
+    QTest::newRow("half to even above") << 3e9 + 1.5 << 3e9 + 2;
+    QTest::newRow("negative half") << -5e9 - 2.5 << -5e9 - 2;
+    QTest::newRow("above half") << 4e9 + 0.75 << 4e9 + 1;
+    QTest::newRow("no fraction left") << 1e17 << 1e17;
+}
+
+void TestRounding::beyondTheRangeOfInt()
+{
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QCOMPARE(RoundHalfEvenWhole(value), expected);
 }
 
 QTEST_APPLESS_MAIN(TestRounding)

@@ -27,18 +27,9 @@ inline std::unique_ptr<TDados> Samples(int count, const std::function<void(TAmos
 inline std::unique_ptr<TGrafico> Graph(const QString& style, const QString& title = {})
 {
     auto graph = std::make_unique<TGrafico>();
-    ResetGraph(1, 0, MaxPontos, *graph);
-    SetTimeAxis(*graph, QStringLiteral("%5.1f"), 900);
-    graph->style = style;
+    StartGraph(*graph, style, QStringLiteral("%5.1f"), 900);
     graph->title = title;
     return graph;
-}
-
-inline QImage White(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    return image;
 }
 
 // The test layout: 950 x 423 without title and legend in style "L" gives left 42, top 5,
@@ -46,13 +37,7 @@ inline QImage White(int width, int height)
 // on a 0 to 100 scale, 4 px per unit.
 inline QImage TestImage()
 {
-    return White(950, 423);
-}
-
-inline QColor Colour(TColor colour)
-{
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
+    return WhiteBitmap({950, 423});
 }
 
 inline bool IsWhite(QRgb pixel)

@@ -88,7 +88,7 @@ void TestDrawGraph::layout()
     graph->legendShown = legendRows > 0;
     graph->legendRows = static_cast<qint16>(legendRows);
     graph->legendColumns = 1;
-    QImage image = White(size.width(), size.height());
+    QImage image = WhiteBitmap(size);
     const auto none = Samples(0, {});
     DrawGraph(image, GraphMode::Live, *none, *graph, GraphOutput::Screen);
 
@@ -170,7 +170,7 @@ void TestDrawGraph::emptyGraphShowsThePresets()
     QVERIFY(HasInk(image, QRect(1, 5, 40, 10), Qt::black));     // "100,0"
     QVERIFY(HasInk(image, QRect(1, 395, 40, 12), Qt::black));   // "0,0"
     QVERIFY(HasInk(image, QRect(900, 407, 44, 12), Qt::black)); // the last time label
-    QVERIFY(!HasInk(image, QRect(43, 6, 900, 400), Colour(VEColour)));
+    QVERIFY(!HasInk(image, QRect(43, 6, 900, 400), ToQColor(VEColour)));
     // Only the report frames its picture.
     QCOMPARE(IsWhite(image.pixel(0, 0)), GraphMode(mode) != GraphMode::Report);
 }
@@ -253,7 +253,7 @@ void TestDrawGraph::symmetricScaleHasItsZeroLineInTheMiddle()
     // 400 px for 42 units: zero lies 200 px below the top's inner edge, on the middle grid line.
     QCOMPARE(s.zeroOffset, 200.0);
     QCOMPARE(graph->geometry.gridY[5], 206);
-    QCOMPARE(QColor(image.pixel(43 + 450, 206)), Colour(VEColour));
+    QCOMPARE(QColor(image.pixel(43 + 450, 206)), ToQColor(VEColour));
 }
 
 void TestDrawGraph::timeSpan_data()
@@ -320,7 +320,7 @@ void TestDrawGraph::liveTimeAxisWidensAndRedraws()
     }
     // 900 s at 1 px per second, 4 px per unit: the curve at 50 (y 205) runs to the right edge.
     QCOMPARE(graph->horizontal.series[1].scaleMax, 900.0);
-    QCOMPARE(QColor(image.pixel(900, 205)), Colour(VEColour));
+    QCOMPARE(QColor(image.pixel(900, 205)), ToQColor(VEColour));
 
     dados->NumAmostras = last;
     DrawGraph(image, GraphMode::Live, *dados, *graph, GraphOutput::Screen);
@@ -333,8 +333,8 @@ void TestDrawGraph::liveTimeAxisWidensAndRedraws()
     for (int i = 0; i <= 15; ++i)
         QCOMPARE(TimeLabel(*graph, i), expected[i]);
     // The whole curve was drawn again at 0.75 px per second: it now ends near x 43 + 679.
-    QCOMPARE(QColor(image.pixel(43 + 590, 205)), Colour(VEColour));
-    QVERIFY(!HasInk(image, QRect(43 + 682, 204, 200, 3), Colour(VEColour)));
+    QCOMPARE(QColor(image.pixel(43 + 590, 205)), ToQColor(VEColour));
+    QVERIFY(!HasInk(image, QRect(43 + 682, 204, 200, 3), ToQColor(VEColour)));
 }
 
 void TestDrawGraph::frameGridAndCurvePixels()
@@ -373,12 +373,12 @@ void TestDrawGraph::frameGridAndCurvePixels()
     // The curve, one pixel thick: 0 at the bottom's inner edge (y 405) from the left inner edge
     // to 100 s (x 143), up to 50 (y 405 - 200 at 4 px per unit) at 200 s (x 243), then on to 800 s.
     for (const int x : {43, 100, 140})
-        QCOMPARE(QColor(image.pixel(x, 405)), Colour(VEColour));
+        QCOMPARE(QColor(image.pixel(x, 405)), ToQColor(VEColour));
     for (const int x : {250, 300, 500, 843})
-        QCOMPARE(QColor(image.pixel(x, 205)), Colour(VEColour));
+        QCOMPARE(QColor(image.pixel(x, 205)), ToQColor(VEColour));
     QVERIFY(IsWhite(image.pixel(300, 204)));
     QVERIFY(IsWhite(image.pixel(300, 207)));
-    QVERIFY(!HasInk(image, QRect(846, 204, 90, 3), Colour(VEColour)));
+    QVERIFY(!HasInk(image, QRect(846, 204, 90, 3), ToQColor(VEColour)));
 }
 
 void TestDrawGraph::styleC1PutsEachSeriesOnItsDivisionLine()
@@ -389,7 +389,7 @@ void TestDrawGraph::styleC1PutsEachSeriesOnItsDivisionLine()
     all.vo2 = true;
     SetupLiveGraph(*graph, all);
     QCOMPARE(graph->vertical.count, 5);
-    QImage image = White(800, 450);
+    QImage image = WhiteBitmap({800, 450});
     const auto dados = Samples(30, [](TAmostra& a, int k) {
         a.TempoTotal = 10 * k;
         a.VE = 30 + k;
@@ -403,7 +403,7 @@ void TestDrawGraph::styleC1PutsEachSeriesOnItsDivisionLine()
     const int middle = (g.top + g.plotBottom) / 2;
 
     auto colour = [&](int slot) {
-        return Colour(graph->vertical.series[static_cast<std::size_t>(slot)].colour);
+        return ToQColor(graph->vertical.series[static_cast<std::size_t>(slot)].colour);
     };
     QCOMPARE(QColor(image.pixel(g.left, middle + 3)), colour(1));
     for (int i = 1; i <= 4; ++i) {
@@ -434,7 +434,7 @@ void TestDrawGraph::legendTitleIsCutToItsColumn()
     graph->legendShown = true;
     graph->legendRows = 1;
     graph->legendColumns = 5;
-    QImage image = White(800, 450);
+    QImage image = WhiteBitmap({800, 450});
     const auto none = Samples(0, {});
     DrawGraph(image, GraphMode::Live, *none, *graph, GraphOutput::Print);
 
@@ -443,7 +443,7 @@ void TestDrawGraph::legendTitleIsCutToItsColumn()
     QVERIFY(HasInk(image, QRect(120, rowTop, 40, 16), Qt::black));
     QVERIFY(AllWhite(image, QRect(161, rowTop, 4, 16)));
     // The next column: the square in the series' colour from x 165, the title from x 175.
-    QCOMPARE(QColor(image.pixel(167, graph->geometry.legendTop + 12)), Colour(FCColour));
+    QCOMPARE(QColor(image.pixel(167, graph->geometry.legendTop + 12)), ToQColor(FCColour));
     QVERIFY(HasInk(image, QRect(175, rowTop, 40, 16), Qt::black));
     // The legend box is framed.
     QCOMPARE(image.pixel(5, graph->geometry.legendTop), qRgb(0, 0, 0));
@@ -460,7 +460,7 @@ void TestDrawGraph::veMeanIsJoinedOnlyAtWholeMinutes()
     const TColor meanColour = ColorRGB(0, 128, 255);
     AddSerie(*graph, VarVEMed, QStringLiteral("VE Méd."), QStringLiteral("VE Méd."), QStringLiteral("%6.1f"),
              100, meanColour);
-    QImage image = White(950, 439);
+    QImage image = WhiteBitmap({950, 439});
     auto dados = Samples(30, [](TAmostra& a, int k) {
         a.TempoTotal = 10 * k;
         a.VE = 40 + k;
@@ -479,10 +479,10 @@ void TestDrawGraph::veMeanIsJoinedOnlyAtWholeMinutes()
 
     // Half-way between minutes 1 and 2 the line joining 50 and 60 is at 55: y 421 - 15 x 400 / 60.
     const int x90 = 43 + 90;
-    QVERIFY(HasInk(image, QRect(x90, 320, 1, 3), Colour(meanColour)));
-    QVERIFY(!HasInk(image, QRect(x90, 330, 1, 93), Colour(meanColour)));
+    QVERIFY(HasInk(image, QRect(x90, 320, 1, 3), ToQColor(meanColour)));
+    QVERIFY(!HasInk(image, QRect(x90, 330, 1, 93), ToQColor(meanColour)));
     // The line from the left edge to the first minute starts inside the frame.
-    QVERIFY(!HasInk(image, QRect(0, g.plotBottom, 950, 16), Colour(meanColour)));
+    QVERIFY(!HasInk(image, QRect(0, g.plotBottom, 950, 16), ToQColor(meanColour)));
 }
 
 void TestDrawGraph::liveDrawingTouchesOnlyTheNewSegment()
@@ -494,7 +494,7 @@ void TestDrawGraph::liveDrawingTouchesOnlyTheNewSegment()
              100, ColorRGB(0, 128, 255));
     AddSerie(*graph, VarFC, QStringLiteral("FC"), QStringLiteral("FC"), QStringLiteral("%6.0f"), 250,
              FCColour);
-    QImage image = White(950, 439);
+    QImage image = WhiteBitmap({950, 439});
     auto dados = Samples(51, [](TAmostra& a, int k) {
         a.TempoTotal = 10 * k;
         a.VE = k == 1 ? 40 : k < 51 ? 41 + k % 7 : 60; // the last is a new maximum inside the scale
@@ -526,7 +526,7 @@ void TestDrawGraph::clearedPlotGetsTheSeriesScalesBack()
              VEColour);
     AddSerie(*graph, VarFC, QStringLiteral("FC"), QStringLiteral("FC"), QStringLiteral("%6.0f"), 250,
              FCColour);
-    QImage image = White(950, 439);
+    QImage image = WhiteBitmap({950, 439});
     auto dados = Samples(21, [](TAmostra& a, int k) {
         a.TempoTotal = 10 * k;
         a.VE = k < 21 ? 41 + k % 5 : 110; // the last one widens VE's scale, not FC's
@@ -540,8 +540,8 @@ void TestDrawGraph::clearedPlotGetsTheSeriesScalesBack()
     QCOMPARE(graph->vertical.series[1].scaleMax, 110.0);
     const int x1 = graph->labelX[1];
     const GraphGeometry& g = graph->geometry;
-    QVERIFY(HasInk(image, QRect(x1 - 40, g.top + 1, 38, 9), Colour(FCColour)));
-    QVERIFY(HasInk(image, QRect(x1 - 40, g.plotBottom - 12, 38, 10), Colour(FCColour)));
+    QVERIFY(HasInk(image, QRect(x1 - 40, g.top + 1, 38, 9), ToQColor(FCColour)));
+    QVERIFY(HasInk(image, QRect(x1 - 40, g.plotBottom - 12, 38, 10), ToQColor(FCColour)));
 }
 
 void TestDrawGraph::fullRedrawRequestRedrawsEverything()
@@ -554,7 +554,7 @@ void TestDrawGraph::fullRedrawRequestRedrawsEverything()
     graph->legendShown = true;
     graph->legendRows = 1;
     graph->legendColumns = 2;
-    QImage image = White(800, 450);
+    QImage image = WhiteBitmap({800, 450});
     auto dados = Samples(11, [](TAmostra& a, int k) {
         a.TempoTotal = 10 * k;
         a.VE = 50;
@@ -572,9 +572,9 @@ void TestDrawGraph::fullRedrawRequestRedrawsEverything()
     QVERIFY(graph->drawnOnce);
 
     const GraphGeometry& g = graph->geometry;
-    QVERIFY(HasInk(image, QRect(350, 5, 100, 15), Qt::black));                                  // title
-    QVERIFY(HasInk(image, QRect(1, g.top - 16, 40, 13), Colour(VEColour)));                     // "VE"
-    QVERIFY(HasInk(image, QRect(graph->labelX[1] - 30, g.top - 16, 28, 13), Colour(FCColour))); // "FC"
+    QVERIFY(HasInk(image, QRect(350, 5, 100, 15), Qt::black));                                    // title
+    QVERIFY(HasInk(image, QRect(1, g.top - 16, 40, 13), ToQColor(VEColour)));                     // "VE"
+    QVERIFY(HasInk(image, QRect(graph->labelX[1] - 30, g.top - 16, 28, 13), ToQColor(FCColour))); // "FC"
     QCOMPARE(image.pixel(g.legendLeft, g.legendTop), qRgb(0, 0, 0)); // legend frame
     QCOMPARE(image.pixel(g.legendRight, g.legendBottom), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(g.plotRight - 1, g.plotBottom - 1), qRgb(0, 0, 0)); // plot frame
@@ -596,7 +596,7 @@ void TestDrawGraph::fullRedrawFollowsANewBitmapSize()
     dados->NumAmostras = 1;
     DrawGraph(image, GraphMode::Live, *dados, *graph, GraphOutput::Screen);
 
-    image = White(500, 223);
+    image = WhiteBitmap({500, 223});
     graph->fullRedraw = true;
     dados->NumAmostras = 3;
     DrawGraph(image, GraphMode::Live, *dados, *graph, GraphOutput::Screen);
@@ -608,7 +608,7 @@ void TestDrawGraph::fullRedrawFollowsANewBitmapSize()
     QCOMPARE(graph->horizontal.series[1].pixelsPerUnit, 450 / 900.0);
     QCOMPARE(image.pixel(493, 206), qRgb(0, 0, 0));
     // Value 50 at 2 px per unit: y 207 - 2 - 100; 200 to 300 s at 0.5 px per second: x 143 to 193.
-    QCOMPARE(QColor(image.pixel(170, 105)), Colour(VEColour));
+    QCOMPARE(QColor(image.pixel(170, 105)), ToQColor(VEColour));
 }
 
 void TestDrawGraph::droppedSamplesRestartTheCurves()
@@ -667,7 +667,7 @@ void TestDrawGraph::graphWithoutCurvesShowsItsTimeAxis()
     // Every live curve switched off by hand in the configuration file.
     auto graph = std::make_unique<TGrafico>();
     SetupLiveGraph(*graph, LiveGraphCurves{false, false, false, false, false, false});
-    QImage image = White(800, 450);
+    QImage image = WhiteBitmap({800, 450});
     const auto dados = Samples(5, [](TAmostra& a, int k) { a.TempoTotal = 10 * k; });
     DrawGraph(image, GraphMode::Live, *dados, *graph, GraphOutput::Screen);
     const GraphGeometry& g = graph->geometry;

@@ -1,6 +1,5 @@
 #include "graphs/frmconfgrafico.h"
 #include "store/paths.h"
-#include "store/settings.h"
 #include "support/files.h"
 #include "support/messagerecorder.h"
 #include "ui/look.h"

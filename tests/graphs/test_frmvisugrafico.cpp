@@ -89,7 +89,7 @@ void TestFrmVisuGrafico::drawsTheGraphOnThePicture()
     viewer.show();
     DrawVE(viewer);
     QCOMPARE(viewer.picture().size(), QSize(776, 348));
-    QVERIFY(HasInk(viewer.picture(), QRect(43, 30, 730, 290), Colour(ColorRGB(0, 0, 160))));
+    QVERIFY(HasInk(viewer.picture(), QRect(43, 30, 730, 290), ToQColor(ColorRGB(0, 0, 160))));
     QVERIFY(viewer.findChild<QLabel*>(QStringLiteral("lbAguarde"))->isHidden());
 }
 

@@ -59,6 +59,7 @@ private slots:
     void sizesOfTheirRoles();
     void disabledToolbarPicturesAreGrey();
     void statusIcons();
+    void zoomSignsKeepTheirOwnPicture();
 };
 
 void TestPictures::everyNameHasAPicture()
@@ -105,6 +106,17 @@ void TestPictures::statusIcons()
     QVERIFY(ui::SensorPicture(1, 5).isNull());
     QVERIFY(ui::SensorPicture(2, 0).isNull());
     QCOMPARE(ui::SensorPicture(1, 1).toImage(), ui::Picture(QStringLiteral("imSensorOK")).toImage());
+}
+
+void TestPictures::zoomSignsKeepTheirOwnPicture()
+{
+    // The zoom buttons are drawn over the magnifier icon, which another button shows plain.
+    const QStringList names{"imDocumentPreviewPlus", "imBtnZoomFitBest", "imBtnZoomFitWidth",
+                            "imBtnZoomFit100"};
+    for (int i = 0; i < names.size(); ++i)
+        for (int j = i + 1; j < names.size(); ++j)
+            QVERIFY2(ui::Picture(names[i]).toImage() != ui::Picture(names[j]).toImage(),
+                     qPrintable(names[i] + u' ' + names[j]));
 }
 
 QTEST_MAIN(TestPictures)

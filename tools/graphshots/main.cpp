@@ -61,9 +61,7 @@ std::unique_ptr<TDados> MakeTest(int samples)
 
 QImage WhiteImage(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    return image;
+    return WhiteBitmap(QSize(width, height));
 }
 
 bool Save(const QImage& image, const QDir& folder, const QString& name)
