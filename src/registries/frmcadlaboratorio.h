@@ -58,7 +58,6 @@ private:
     void AlterarAvaliador();
     void ExcluirAvaliador();
     void evaluatorsChanged(bool stored);
-    int currentEvaluatorRow() const;
     void Salvar();
 
     TfrmDM& m_dm;
