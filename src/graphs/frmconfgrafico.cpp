@@ -90,7 +90,6 @@ TfrmConfGrafico::TfrmConfGrafico(QWidget* parent) : QDialog(parent)
 
     ui::InstallEnterMovesOn(this);
     adjustSize();
-    ui::CenterOnMain(this);
 }
 
 void TfrmConfGrafico::updateConfirmar()

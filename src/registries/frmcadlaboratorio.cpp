@@ -8,7 +8,6 @@
 #include "registries/windowparts.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
-#include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -73,7 +72,6 @@ TfrmCadLaboratorio::TfrmCadLaboratorio(TfrmDM& dm, QWidget* parent)
     loadRow();
     setChanged(false);
     adjustSize();
-    ui::CenterOnMain(this);
 }
 
 TfrmCadLaboratorio::~TfrmCadLaboratorio() = default;

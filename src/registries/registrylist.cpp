@@ -3,7 +3,6 @@
 #include "registries/gridkeys.h"
 #include "registries/windowparts.h"
 #include "store/tablemodel.h"
-#include "ui/centeronmain.h"
 #include "ui/look.h"
 
 #include <QHBoxLayout>
@@ -82,7 +81,6 @@ TRegistryList::TRegistryList(TfrmDM& dm, TableModel* model, const QString& capti
             &TRegistryList::updateButtons);
     setCurrentRow(0);
     resize(780, 440);
-    ui::CenterOnMain(this);
 }
 
 void TRegistryList::run(void (TRegistryList::*command)())
