@@ -47,12 +47,13 @@ QLineEdit* TextField(const char* name)
 } // namespace
 
 TfrmCadLaboratorio::TfrmCadLaboratorio(TfrmDM& dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_chooseImage(ChooseInFileDialog), m_editor(new TfrmNovoAvaliador(this))
+    : QDialog(parent), m_dm(dm), m_chooseImage(ChooseInFileDialog)
 {
     setObjectName(QStringLiteral("frmCadLaboratorio"));
     setWindowTitle(QStringLiteral("Cadastro do Laboratório"));
     ui::ApplyWindowLook(this);
-    m_evaluators = std::make_unique<RecordOperations>(dm, Table::Avaliadores, *dm.qAvaliadores(), *m_editor);
+    auto* editor = new TfrmNovoAvaliador(this);
+    m_evaluators = std::make_unique<RecordOperations>(dm, Table::Avaliadores, *dm.qAvaliadores(), *editor);
     buildWindow();
     // Enter moves on in the fields; in the evaluator grid it is a command.
     ui::InstallEnterMovesOn(this);
