@@ -9,10 +9,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Aerion 7.0"));
-    QGuiApplication::setApplicationDisplayName(TfrmPrincipal::Title());
     InstallPortuguese(app);
 
-    InstallStationPaths(StationPaths::fromSystem());
+    if (!InstallStationFolders(StationPaths::fromSystem()))
+        return 1;
     StationInstance instance(Paths().configFolder);
     if (!instance.acquire()) {
         ui::ShowWarning(StationInstance::AlreadyRunningText());

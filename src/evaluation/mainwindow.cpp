@@ -36,9 +36,6 @@
 
 namespace {
 
-// Hints stay this long.
-constexpr int HintDurationMs = 10000;
-
 // A backup is suggested from this many evaluations saved since the last one.
 constexpr int BackupReminderCount = 10;
 
@@ -71,11 +68,6 @@ const CommandRow Commands[] = {
     {"Sobre", "&Sobre o Aerion", "", QKeyCombination(), nullptr},
     {"TesteSensor", "Teste do &Sensor", "", Qt::CTRL | Qt::ALT | Qt::Key_S, nullptr},
 };
-
-StationSettings Settings()
-{
-    return StationSettings(Paths().configFile);
-}
 
 } // namespace
 
@@ -134,13 +126,7 @@ TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : QMainWindow
     });
     m_interfaceIcon->showIcons(m_link->icons());
     m_heartIcon->showIcons(m_link->icons());
-    connect(m_link.get(), &StationLink::interfaceFound, this, [this](const QString& port, int hardwareCode) {
-        m_savedPort = port;
-        m_hardwareCode = hardwareCode;
-        StationSettings settings = Settings();
-        settings.setSerial(port);
-        settings.setHardwareLimiar(hardwareCode);
-    });
+    connect(m_link.get(), &StationLink::interfaceFound, this, &TfrmPrincipal::saveLinkSettings);
 
     SetCommandsEnabled(true);
     // Lists and fields move with the mouse wheel as with the arrow keys.
@@ -313,26 +299,39 @@ void TfrmPrincipal::createCentralArea()
 
 void TfrmPrincipal::readSettings()
 {
-    StationSettings settings = Settings();
+    StationSettings settings = StationSettings::current();
     settings.setVersao(FileVersionText());
     m_hardwareCode = settings.hardwareLimiar();
     m_savedPort = settings.serial();
     m_backupCount = settings.backupCont();
-    m_link->link()->configure(m_savedPort, m_hardwareCode, settings.aquisicaoFC());
-    ReloadHeartRateSettings();
+    showHeartRateSettings();
+    m_link->link()->configure(m_savedPort, m_hardwareCode, m_aquisicaoFC);
 }
 
 void TfrmPrincipal::ReloadHeartRateSettings()
 {
-    StationSettings settings = Settings();
-    m_aquisicaoFC = settings.aquisicaoFC();
-    m_aquisicaoFCMed = settings.aquisicaoFCMed();
-    m_logFCFCMed = settings.logFCFCMed();
+    showHeartRateSettings();
     m_link->link()->setHeartRateAutomatic(m_aquisicaoFC);
+}
+
+void TfrmPrincipal::showHeartRateSettings()
+{
+    const StationSettings settings = StationSettings::current();
+    m_aquisicaoFC = settings.aquisicaoFC();
+    m_logFCFCMed = settings.logFCFCMed();
     m_panels->heart()->setPixmap(ui::Picture(QStringLiteral("imIcnFCDisabled")));
     m_panels->heart()->setVisible(m_aquisicaoFC);
-    m_panels->setMeanHeartRateShown(m_aquisicaoFCMed);
+    m_panels->setMeanHeartRateShown(settings.aquisicaoFCMed());
     LayoutPanels();
+}
+
+void TfrmPrincipal::saveLinkSettings(const QString& port, int hardwareCode)
+{
+    m_savedPort = port;
+    m_hardwareCode = hardwareCode;
+    StationSettings settings = StationSettings::current();
+    settings.setSerial(port);
+    settings.setHardwareLimiar(hardwareCode);
 }
 
 QAction* TfrmPrincipal::action(const QString& name) const
@@ -388,12 +387,9 @@ void TfrmPrincipal::ComunicacaoExecute()
         },
         [this](QDialog* window) {
             const auto* dialog = static_cast<TfrmConfCOM*>(window);
-            if (dialog->result() == QDialog::Accepted)
-                m_savedPort = dialog->selectedPort();
-            m_hardwareCode = dialog->hardwareCode();
-            StationSettings settings = Settings();
-            settings.setSerial(m_savedPort);
-            settings.setHardwareLimiar(m_hardwareCode);
+            // The port only when confirmed; the kind of Interface the dialog found in any case.
+            saveLinkSettings(dialog->result() == QDialog::Accepted ? dialog->selectedPort() : m_savedPort,
+                             dialog->hardwareCode());
             m_link->link()->reconnect(m_savedPort, m_hardwareCode);
         });
 }
@@ -409,7 +405,7 @@ void TfrmPrincipal::TesteSensorExecute()
 
 void TfrmPrincipal::FecharExecute()
 {
-    Settings().setBackupCont(m_backupCount);
+    StationSettings::current().setBackupCont(m_backupCount);
     if (m_backupCount < BackupReminderCount) {
         close();
         return;

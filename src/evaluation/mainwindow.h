@@ -100,6 +100,10 @@ private:
     void createToolbar();
     void createCentralArea();
     void readSettings();
+    // Reads "AquisicaoFC", "AquisicaoFCMed" and "LogFCFCMed" and shows what they choose.
+    void showHeartRateSettings();
+    // Keeps the link settings and writes them as "Serial" and "HardwareLimiar".
+    void saveLinkSettings(const QString& port, int hardwareCode);
     void runWindowOf(const QString& action, const std::function<void(QDialog*)>& afterWindow = {});
 
     void ComunicacaoExecute();
@@ -126,7 +130,6 @@ private:
     QString m_savedPort;
     int m_hardwareCode = 3;
     bool m_aquisicaoFC = true;
-    bool m_aquisicaoFCMed = false;
     bool m_logFCFCMed = false;
     int m_backupCount = 0;
 };

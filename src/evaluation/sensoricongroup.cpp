@@ -8,12 +8,12 @@ SensorIconGroup::SensorIconGroup(int group, QWidget* parent) : QLabel(parent), m
                                            : QStringLiteral("imStatusFC"));
     setFixedSize(28, 28);
     setAlignment(Qt::AlignCenter);
-    setToolTipDuration(10000);
+    setToolTipDuration(HintDurationMs);
 }
 
 void SensorIconGroup::showIcons(const SensorIcons& icons)
 {
-    m_code = icons.code(m_group);
-    setPixmap(ui::SensorPicture(m_group, m_code));
-    setToolTip(SensorHint(m_group, m_code, icons.redHint));
+    const int code = icons.code(m_group);
+    setPixmap(ui::SensorPicture(m_group, code));
+    setToolTip(SensorHint(m_group, code, icons.redHint));
 }

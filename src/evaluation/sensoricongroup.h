@@ -4,6 +4,9 @@
 
 #include <QLabel>
 
+// The toolbar's hints stay this long.
+inline constexpr int HintDurationMs = 10000;
+
 // One of the toolbar's status icons (the Interface's lamp or the heart-rate receiver's heart):
 // the picture of its code, with the code's hint.
 class SensorIconGroup : public QLabel
@@ -13,9 +16,7 @@ public:
     SensorIconGroup(int group, QWidget* parent = nullptr);
 
     void showIcons(const SensorIcons& icons);
-    int code() const { return m_code; }
 
 private:
     int m_group;
-    int m_code = SensorNone;
 };

@@ -1,5 +1,9 @@
 #include "evaluation/stationstart.h"
 
+#include "evaluation/mainwindow.h"
+#include "store/paths.h"
+#include "ui/messages.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -16,6 +20,14 @@ bool InstallPortuguese(QCoreApplication& app)
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+bool InstallStationFolders(const StationPaths& paths)
+{
+    if (InstallStationPaths(paths))
+        return true;
+    ui::ShowError(TfrmPrincipal::DatabaseFailureText(paths.databaseFile));
+    return false;
 }
 
 StationInstance::StationInstance(const QString& configFolder)

@@ -54,7 +54,7 @@ TfrmConfGrafico::TfrmConfGrafico(QWidget* parent) : QDialog(parent)
     auto* boxes = new QVBoxLayout(panel);
     boxes->setContentsMargins(12, 8, 12, 8);
 
-    const StationSettings settings(Paths().configFile);
+    const StationSettings settings = StationSettings::current();
     cpVE_ = addCheckBox(boxes, "cpVE", QStringLiteral("VE (l/min)"), settings.graficoVE());
     cpVEMed_ = addCheckBox(boxes, "cpVEMed", QStringLiteral("VE Média Min."), settings.graficoVEMed());
     cpVE4_ = addCheckBox(boxes, "cpVE4", QStringLiteral("VE4 "), settings.graficoVE4());
@@ -81,7 +81,6 @@ TfrmConfGrafico::TfrmConfGrafico(QWidget* parent) : QDialog(parent)
 
     ui::InstallEnterMovesOn(this);
     adjustSize();
-    ui::CenterOnMain(this);
 }
 
 void TfrmConfGrafico::updateConfirmar()
@@ -92,7 +91,7 @@ void TfrmConfGrafico::updateConfirmar()
 
 void TfrmConfGrafico::confirmar()
 {
-    StationSettings settings(Paths().configFile);
+    StationSettings settings = StationSettings::current();
     const bool written =
         settings.setGraficoVE(cpVE_->isChecked()) && settings.setGraficoVEMed(cpVEMed_->isChecked()) &&
         settings.setGraficoVE4(cpVE4_->isChecked()) && settings.setGraficoFC(cpFC_->isChecked()) &&

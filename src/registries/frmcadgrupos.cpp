@@ -1,6 +1,7 @@
 #include "registries/frmcadgrupos.h"
 
 #include "registries/frmnovogrupo.h"
+#include "registries/registryrules.h"
 #include "store/datamodule.h"
 
 TfrmCadGrupos::TfrmCadGrupos(TfrmDM& dm, QWidget* parent)
@@ -12,5 +13,5 @@ TfrmCadGrupos::TfrmCadGrupos(TfrmDM& dm, QWidget* parent)
 
 bool TfrmCadGrupos::CanChange(int row) const
 {
-    return row >= 0 && model().value(row, QStringLiteral("Grupo")).toLongLong() > 0;
+    return NumberedAboveZero(model(), row);
 }

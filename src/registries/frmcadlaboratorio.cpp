@@ -1,14 +1,13 @@
 #include "registries/frmcadlaboratorio.h"
 
-#include "core/format.h"
 #include "registries/frmnovoavaliador.h"
 #include "registries/gridkeys.h"
 #include "registries/laboratoryrules.h"
 #include "registries/recordoperations.h"
+#include "registries/registryrules.h"
 #include "registries/windowparts.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
-#include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -18,7 +17,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -49,12 +47,13 @@ QLineEdit* TextField(const char* name)
 } // namespace
 
 TfrmCadLaboratorio::TfrmCadLaboratorio(TfrmDM& dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_chooseImage(ChooseInFileDialog), m_editor(new TfrmNovoAvaliador(this))
+    : QDialog(parent), m_dm(dm), m_chooseImage(ChooseInFileDialog)
 {
     setObjectName(QStringLiteral("frmCadLaboratorio"));
     setWindowTitle(QStringLiteral("Cadastro do Laboratório"));
     ui::ApplyWindowLook(this);
-    m_evaluators = std::make_unique<RecordOperations>(dm, Table::Avaliadores, *dm.qAvaliadores(), *m_editor);
+    auto* editor = new TfrmNovoAvaliador(this);
+    m_evaluators = std::make_unique<RecordOperations>(dm, Table::Avaliadores, *dm.qAvaliadores(), *editor);
     buildWindow();
     // Enter moves on in the fields; in the evaluator grid it is a command.
     ui::InstallEnterMovesOn(this);
@@ -74,7 +73,6 @@ TfrmCadLaboratorio::TfrmCadLaboratorio(TfrmDM& dm, QWidget* parent)
     loadRow();
     setChanged(false);
     adjustSize();
-    ui::CenterOnMain(this);
 }
 
 TfrmCadLaboratorio::~TfrmCadLaboratorio() = default;
@@ -103,15 +101,7 @@ void TfrmCadLaboratorio::buildWindow()
     cpMargemInf->setAlignment(Qt::AlignRight);
     ui::MakeNumberField(cpMargemInf);
 
-    dbAvaliadores = new QTableView;
-    dbAvaliadores->setObjectName(QStringLiteral("dbAvaliadores"));
-    dbAvaliadores->setModel(m_dm.qAvaliadores());
-    dbAvaliadores->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbAvaliadores->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbAvaliadores->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbAvaliadores->verticalHeader()->hide();
-    dbAvaliadores->verticalHeader()->setDefaultSectionSize(dbAvaliadores->fontMetrics().height() + 6);
-    dbAvaliadores->horizontalHeader()->setStretchLastSection(true);
+    dbAvaliadores = MakeRegistryGrid(m_dm.qAvaliadores(), "dbAvaliadores");
     dbAvaliadores->setFixedHeight(130);
     btInserir = MakeButton(QStringLiteral("&Inserir"), "btInserir");
     btAlterar = MakeButton(QStringLiteral("&Alterar"), "btAlterar");
@@ -188,12 +178,8 @@ void TfrmCadLaboratorio::buildWindow()
         if (!m_filling)
             setChanged(true);
     });
-    connect(m_dm.qAvaliadores(), &QAbstractItemModel::modelReset, this, [this] {
-        dbAvaliadores->resizeColumnsToContents();
-        if (m_dm.qAvaliadores()->rowCount() > 0)
-            dbAvaliadores->setCurrentIndex(m_dm.qAvaliadores()->index(0, 0));
-        updateEvaluatorButtons();
-    });
+    connect(m_dm.qAvaliadores(), &QAbstractItemModel::modelReset, this,
+            &TfrmCadLaboratorio::updateEvaluatorButtons);
     connect(dbAvaliadores->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfrmCadLaboratorio::updateEvaluatorButtons);
 }
@@ -210,12 +196,10 @@ void TfrmCadLaboratorio::loadRow()
     if (laboratorio->rowCount() > 0) {
         cpNome->setText(laboratorio->value(0, QStringLiteral("Nome")).toString());
         cpRodape->setText(laboratorio->value(0, QStringLiteral("RelRodape")).toString());
-        cpMargemInf->setText(
-            Format("%2.2f", laboratorio->value(0, QStringLiteral("RelMargemInf")).toDouble()));
+        cpMargemInf->setText(MargemText(laboratorio->value(0, QStringLiteral("RelMargemInf")).toDouble()));
     }
     dbAvaliadores->resizeColumnsToContents();
-    if (m_dm.qAvaliadores()->rowCount() > 0)
-        dbAvaliadores->setCurrentIndex(m_dm.qAvaliadores()->index(0, 0));
+    SetCurrentGridRow(dbAvaliadores, 0);
 }
 
 bool TfrmCadLaboratorio::eventFilter(QObject* watched, QEvent* event)
@@ -285,18 +269,10 @@ void TfrmCadLaboratorio::fillDefaultEvaluators()
     m_filling = false;
 }
 
-int TfrmCadLaboratorio::currentEvaluatorRow() const
-{
-    if (m_dm.qAvaliadores()->rowCount() == 0)
-        return -1;
-    return std::max(dbAvaliadores->currentIndex().row(), 0);
-}
-
 void TfrmCadLaboratorio::updateEvaluatorButtons()
 {
-    const int row = currentEvaluatorRow();
-    const bool changeable =
-        row >= 0 && m_dm.qAvaliadores()->value(row, QStringLiteral("Avaliador")).toLongLong() > 0;
+    // The rule of the group list: evaluator 0 is neither changed nor deleted.
+    const bool changeable = NumberedAboveZero(*m_dm.qAvaliadores(), CurrentGridRow(dbAvaliadores));
     btAlterar->setEnabled(changeable);
     btExcluir->setEnabled(changeable);
 }
@@ -309,18 +285,17 @@ void TfrmCadLaboratorio::InserirAvaliador()
 void TfrmCadLaboratorio::AlterarAvaliador()
 {
     if (btAlterar->isEnabled())
-        evaluatorsChanged(m_evaluators->Alterar(currentEvaluatorRow()));
+        evaluatorsChanged(m_evaluators->Alterar(CurrentGridRow(dbAvaliadores)));
 }
 
 void TfrmCadLaboratorio::ExcluirAvaliador()
 {
     if (!btExcluir->isEnabled())
         return;
-    const int row = currentEvaluatorRow();
+    const int row = CurrentGridRow(dbAvaliadores);
     const bool deleted = m_evaluators->Excluir(row, this);
-    if (deleted && m_dm.qAvaliadores()->rowCount() > 0)
-        dbAvaliadores->setCurrentIndex(
-            m_dm.qAvaliadores()->index(std::min(row, m_dm.qAvaliadores()->rowCount() - 1), 0));
+    if (deleted)
+        SetCurrentGridRow(dbAvaliadores, row);
     evaluatorsChanged(deleted);
 }
 

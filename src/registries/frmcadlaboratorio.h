@@ -13,7 +13,6 @@ class QPushButton;
 class QTableView;
 class RecordOperations;
 class TfrmDM;
-class TfrmNovoAvaliador;
 
 // The laboratory settings "Cadastro do Laboratório": the laboratory's name, the report logo,
 // footer and bottom margin, the default evaluator, and the evaluator registry. It opens unchanged
@@ -58,7 +57,6 @@ private:
     void AlterarAvaliador();
     void ExcluirAvaliador();
     void evaluatorsChanged(bool stored);
-    int currentEvaluatorRow() const;
     void Salvar();
 
     TfrmDM& m_dm;
@@ -68,7 +66,6 @@ private:
     bool m_filling = false;
     QImage m_logo;
 
-    TfrmNovoAvaliador* m_editor;
     std::unique_ptr<RecordOperations> m_evaluators;
     FieldExits* m_exits = nullptr;
     QLineEdit* cpNome = nullptr;

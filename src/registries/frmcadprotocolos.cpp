@@ -3,6 +3,7 @@
 #include "registries/frmnovoprotocolo.h"
 #include "registries/recordoperations.h"
 #include "store/datamodule.h"
+#include "store/progress.h"
 
 TfrmCadProtocolos::TfrmCadProtocolos(TfrmDM& dm, QWidget* parent)
     : TRegistryList(dm, dm.qProtocolos(), QStringLiteral("Cadastro de Protocolos"), "dbProtocolos", parent),
@@ -36,15 +37,8 @@ void TfrmCadProtocolos::ExcluirExecute()
         return;
     const int stages = model().value(row, QStringLiteral("NumEstagios")).toInt();
     const auto erase = [this, key, stages] {
-        ProgressReporter& progress = dm().progress();
-        progress.setCaption(QStringLiteral("Excluindo..."));
-        progress.setRange(0, stages);
-        progress.setPosition(0);
-        progress.showProgress();
-        const Outcome deleted = dm().DeleteRow(Table::Protocolos, *key);
-        progress.setPosition(stages);
-        progress.closeProgress();
-        return deleted;
+        return WithProgress(dm().progress(), QStringLiteral("Excluindo..."), stages,
+                            [this, key] { return dm().DeleteRow(Table::Protocolos, *key); });
     };
     if (DeleteRegistryRow(dm(), Table::Protocolos, *key, this, erase))
         setCurrentRow(row);

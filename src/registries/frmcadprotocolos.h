@@ -12,8 +12,6 @@ class TfrmCadProtocolos : public TRegistryList
 public:
     explicit TfrmCadProtocolos(TfrmDM& dm, QWidget* parent = nullptr);
 
-    TfrmNovoProtocolo* editor() const { return m_editor; }
-
 protected:
     void InserirExecute() override;
     void AlterarExecute() override;

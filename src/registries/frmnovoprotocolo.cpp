@@ -4,6 +4,7 @@
 #include "registries/registryrules.h"
 #include "registries/windowparts.h"
 #include "store/datamodule.h"
+#include "store/progress.h"
 #include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
@@ -512,17 +513,11 @@ void TfrmNovoProtocolo::Salvar()
         return;
     }
 
-    ProgressReporter& progress = m_dm.progress();
-    const int steps = m_protocolo.NumEstagios + 20;
-    progress.setCaption(QStringLiteral("Salvando..."));
-    progress.setRange(0, steps);
-    progress.setPosition(0);
-    progress.showProgress();
     m_protocolo.Nome = nome;
     CompleteForSaving(m_protocolo);
-    const Outcome saved = m_dm.SaveProtocolo(m_protocolo, m_isNew);
-    progress.setPosition(steps);
-    progress.closeProgress();
+    const Outcome saved =
+        WithProgress(m_dm.progress(), QStringLiteral("Salvando..."), m_protocolo.NumEstagios + 20,
+                     [this] { return m_dm.SaveProtocolo(m_protocolo, m_isNew); });
     if (!saved) {
         ui::ShowError(saved.error, this);
         return;

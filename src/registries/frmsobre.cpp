@@ -3,10 +3,8 @@
 #include "core/version.h"
 #include "registries/laboratoryrules.h"
 #include "registries/windowparts.h"
-#include "ui/centeronmain.h"
 #include "ui/look.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,5 +44,4 @@ TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     adjustSize();
-    ui::CenterOnMain(this);
 }

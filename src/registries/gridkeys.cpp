@@ -1,18 +1,17 @@
 #include "registries/gridkeys.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QKeyEvent>
 
 GridKeys::GridKeys(QAbstractItemView* grid, Commands commands)
-    : QObject(grid), m_grid(grid), m_commands(std::move(commands))
+    : QObject(grid), m_commands(std::move(commands))
 {
-    qApp->installEventFilter(this);
+    grid->installEventFilter(this);
 }
 
-bool GridKeys::eventFilter(QObject* watched, QEvent* event)
+bool GridKeys::eventFilter(QObject*, QEvent* event)
 {
-    if (watched != m_grid || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;

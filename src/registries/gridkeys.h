@@ -27,6 +27,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAbstractItemView* m_grid;
     Commands m_commands;
 };

@@ -21,9 +21,14 @@ std::optional<double> MargemValue(const QString& text)
     return value;
 }
 
+QString MargemText(double margem)
+{
+    return Format("%2.2f", margem);
+}
+
 QString MargemText(const QString& text)
 {
-    return Format("%2.2f", ParseNumber(text).value_or(0));
+    return MargemText(ParseNumber(text).value_or(0));
 }
 
 bool LogoSizeAccepted(const QImage& image)

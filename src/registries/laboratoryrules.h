@@ -19,6 +19,8 @@ inline const QString LogoInvalidoText =
 
 // The bottom margin in mm, from 10 to 21; nothing for any other text.
 std::optional<double> MargemValue(const QString& text);
+// The margin as the field shows it, with two decimals.
+QString MargemText(double margem);
 // The margin field's text after leaving it: its value with two decimals, "0,00" when it is not a
 // number.
 QString MargemText(const QString& text);

@@ -58,7 +58,7 @@ void SetCargaNaUnidade(TEstagio& estagio, const QString& unidCarga, double carga
 
 QString ValorText(double value)
 {
-    return Trim(Format("%6.2f", value));
+    return Format("%.2f", value);
 }
 
 FieldExit DuracaoExit(const QString& text)

@@ -4,10 +4,9 @@
 
 TRecordList::TRecordList(TfrmDM& dm, Table table, TableModel* model, const QString& caption,
                          const char* gridName, TRecordEditor* editor, QWidget* parent)
-    : TRegistryList(dm, model, caption, gridName, parent), m_editor(editor),
-      m_operations(dm, table, *model, *editor)
+    : TRegistryList(dm, model, caption, gridName, parent), m_operations(dm, table, *model, *editor)
 {
-    m_editor->setParent(this, m_editor->windowFlags());
+    editor->setParent(this, editor->windowFlags());
 }
 
 void TRecordList::InserirExecute()

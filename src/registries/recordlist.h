@@ -10,9 +10,6 @@ class TRecordEditor;
 class TRecordList : public TRegistryList
 {
     Q_OBJECT
-public:
-    TRecordEditor* editor() const { return m_editor; }
-
 protected:
     // Takes the editor over.
     TRecordList(TfrmDM& dm, Table table, TableModel* model, const QString& caption, const char* gridName,
@@ -23,6 +20,5 @@ protected:
     void ExcluirExecute() override;
 
 private:
-    TRecordEditor* m_editor;
     RecordOperations m_operations;
 };

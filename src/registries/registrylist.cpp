@@ -3,7 +3,6 @@
 #include "registries/gridkeys.h"
 #include "registries/windowparts.h"
 #include "store/tablemodel.h"
-#include "ui/centeronmain.h"
 #include "ui/look.h"
 
 #include <QHBoxLayout>
@@ -36,17 +35,9 @@ TRegistryList::TRegistryList(TfrmDM& dm, TableModel* model, const QString& capti
     setWindowTitle(caption);
     ui::ApplyWindowLook(this);
 
-    m_grid = new QTableView;
-    m_grid->setObjectName(QLatin1String(gridName));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = MakeRegistryGrid(m_model, gridName);
     m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
 
     auto* inserir = MakeButton(QStringLiteral("&Inserir"), "btInserir");
     m_alterar = MakeButton(QStringLiteral("&Alterar"), "btAlterar");
@@ -84,17 +75,12 @@ TRegistryList::TRegistryList(TfrmDM& dm, TableModel* model, const QString& capti
                           [this] { run(&TRegistryList::LocalizarExecute); },
                           [this] { run(&TRegistryList::LocalizarProximoExecute); }});
 
-    // Every re-read starts again at the first row, as a reopened table does.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_grid->resizeColumnsToContents();
-        setCurrentRow(0);
-    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TRegistryList::updateButtons);
     m_grid->resizeColumnsToContents();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TRegistryList::updateButtons);
     setCurrentRow(0);
     resize(780, 440);
-    ui::CenterOnMain(this);
 }
 
 void TRegistryList::run(void (TRegistryList::*command)())
@@ -117,21 +103,12 @@ bool TRegistryList::changeable() const
 
 int TRegistryList::currentRow() const
 {
-    if (m_model->rowCount() == 0)
-        return -1;
-    const int row = m_grid->currentIndex().row();
-    return row < 0 ? 0 : row;
+    return CurrentGridRow(m_grid);
 }
 
 void TRegistryList::setCurrentRow(int row)
 {
-    if (m_model->rowCount() == 0) {
-        updateButtons();
-        return;
-    }
-    row = std::clamp(row, 0, m_model->rowCount() - 1);
-    const int column = std::max(m_grid->currentIndex().column(), 0);
-    m_grid->setCurrentIndex(m_model->index(row, column));
+    SetCurrentGridRow(m_grid, row);
     updateButtons();
 }
 

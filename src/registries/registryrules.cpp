@@ -33,6 +33,11 @@ QVariantMap RowValues(const TableModel& model, int row)
     return values;
 }
 
+bool NumberedAboveZero(const TableModel& model, int row)
+{
+    return row >= 0 && model.value(row, model.fields().front().name).toLongLong() > 0;
+}
+
 std::optional<double> AlturaValue(const QString& text)
 {
     const std::optional<double> value = ParseNumber(text);

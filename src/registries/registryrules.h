@@ -19,6 +19,10 @@ QString DeleteRefusalText(Table table);
 // The stored columns of a row of the model, by column name (lookups and calculated fields left out).
 QVariantMap RowValues(const TableModel& model, int row);
 
+// Whether the row may be changed and deleted: the groups and evaluators numbered 0 (the group
+// "INDIVIDUAL") belong to the registry itself. The number is the table's first field.
+bool NumberedAboveZero(const TableModel& model, int row);
+
 // Height in metres from 1 to 3; nothing for any other text.
 std::optional<double> AlturaValue(const QString& text);
 

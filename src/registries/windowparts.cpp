@@ -1,13 +1,15 @@
 #include "registries/windowparts.h"
 
-#include "ui/messages.h"
+#include "store/tablemodel.h"
 #include "ui/pictures.h"
 
 #include <QFocusEvent>
-#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 QPushButton* MakeButton(const QString& caption, const char* objectName)
 {
@@ -82,4 +84,39 @@ void FieldExits::runPending()
             run(check);
             return;
         }
+}
+
+QTableView* MakeRegistryGrid(TableModel* model, const char* objectName)
+{
+    auto* grid = new QTableView;
+    grid->setObjectName(QLatin1String(objectName));
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, [grid] {
+        grid->resizeColumnsToContents();
+        SetCurrentGridRow(grid, 0);
+    });
+    return grid;
+}
+
+int CurrentGridRow(const QTableView* grid)
+{
+    if (grid->model()->rowCount() == 0)
+        return -1;
+    return std::max(grid->currentIndex().row(), 0);
+}
+
+void SetCurrentGridRow(QTableView* grid, int row)
+{
+    const QAbstractItemModel* model = grid->model();
+    if (model->rowCount() == 0)
+        return;
+    row = std::clamp(row, 0, model->rowCount() - 1);
+    const int column = std::max(grid->currentIndex().column(), 0);
+    grid->setCurrentIndex(model->index(row, column));
 }

@@ -4,10 +4,11 @@
 #include <QString>
 #include <functional>
 
-class QAbstractButton;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QWidget;
+class TableModel;
 
 // Small pieces every registry window is built from.
 
@@ -49,3 +50,12 @@ private:
     QWidget* m_pending = nullptr;
     bool m_checking = false;
 };
+
+// The read-only grid of a registry table: whole rows, one at a time. Every re-read of the table
+// sizes the columns again and starts at the first row, as a reopened table does.
+QTableView* MakeRegistryGrid(TableModel* model, const char* objectName);
+// The grid's current row: -1 when its table is empty, the first row when none is current yet.
+int CurrentGridRow(const QTableView* grid);
+// Makes the row current, kept within the table's rows (a deleted last row leaves the new last
+// one current); nothing when the table is empty.
+void SetCurrentGridRow(QTableView* grid, int row);

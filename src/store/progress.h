@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/outcome.h"
+
 #include <QString>
+#include <functional>
 
 // Where long database operations report how far they are. The station's progress window
 // implements it; without one, progress goes nowhere.
@@ -28,3 +31,18 @@ public:
     void closeProgress() override {}
     void hold(int) override {}
 };
+
+// Runs one data-module operation with the progress window shown: the caption, the range 0 to
+// steps at 0, the operation, the full range, and the window closed again.
+inline Outcome WithProgress(ProgressReporter& progress, const QString& caption, int steps,
+                            const std::function<Outcome()>& operation)
+{
+    progress.setCaption(caption);
+    progress.setRange(0, steps);
+    progress.setPosition(0);
+    progress.showProgress();
+    const Outcome outcome = operation();
+    progress.setPosition(steps);
+    progress.closeProgress();
+    return outcome;
+}

@@ -1,6 +1,7 @@
 #include "store/settings.h"
 
 #include "core/format.h"
+#include "store/paths.h"
 
 #include <utility>
 
@@ -128,6 +129,11 @@ QString unescapeLines(const QString& text)
 } // namespace
 
 StationSettings::StationSettings(QString path) : file_(std::move(path)) {}
+
+StationSettings StationSettings::current()
+{
+    return StationSettings(Paths().configFile);
+}
 
 QString StationSettings::versao() const
 {

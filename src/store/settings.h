@@ -14,6 +14,8 @@ public:
     static constexpr int ExportFieldCount = 57;
 
     explicit StationSettings(QString path);
+    // The station's own configuration file (Paths().configFile).
+    static StationSettings current();
 
     const QString& path() const { return file_.path(); }
 

@@ -77,8 +77,11 @@ private slots:
     void panelLayoutRules();
     void panelToggle_data();
     void panelToggle();
+    void thirtySecondFontSize_data();
+    void thirtySecondFontSize();
     void comunicacaoReconnectsOnTheChosenPort();
     void secondStationIsRefused();
+    void foldersThatCannotBeMadeEndTheProgram();
     void standardButtonsInPortuguese();
 
 private:
@@ -530,9 +533,23 @@ void TestMainWindow::panelToggle()
     QFETCH(bool, treadmill);
     QFETCH(int, next);
     QCOMPARE(NextPanelToggleState(state, treadmill), next);
-    QCOMPARE(ThirtySecondFontSize(1023), 26);
-    QCOMPARE(ThirtySecondFontSize(1279), 22);
-    QCOMPARE(ThirtySecondFontSize(1360), 24);
+}
+
+void TestMainWindow::thirtySecondFontSize_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("fontSize");
+
+    QTest::newRow("1023") << 1023 << 26;
+    QTest::newRow("1279") << 1279 << 22;
+    QTest::newRow("1360") << 1360 << 24;
+}
+
+void TestMainWindow::thirtySecondFontSize()
+{
+    QFETCH(int, width);
+    QFETCH(int, fontSize);
+    QCOMPARE(ThirtySecondFontSize(width), fontSize);
 }
 
 void TestMainWindow::comunicacaoReconnectsOnTheChosenPort()
@@ -581,6 +598,26 @@ void TestMainWindow::secondStationIsRefused()
     QVERIFY(first.acquire());
     QVERIFY(!second.acquire());
     QCOMPARE(StationInstance::AlreadyRunningText(), QStringLiteral("O Aerion já está em execução!"));
+}
+
+void TestMainWindow::foldersThatCannotBeMadeEndTheProgram()
+{
+    // A file where a folder above the configuration folder should be.
+    const QString blocked = m_root->filePath(QStringLiteral("blocked"));
+    QFile blocker(blocked);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const StationPaths paths = StationPaths::underRoot(blocked);
+    QVERIFY(!InstallStationFolders(paths));
+    QCOMPARE(m_messages->messages().size(), 1);
+    const ui::Message& message = m_messages->messages().last();
+    QCOMPARE(message.caption, QStringLiteral("Erro"));
+    QCOMPARE(message.icon, ui::MessageIcon::Error);
+    QCOMPARE(message.text, TfrmPrincipal::DatabaseFailureText(paths.databaseFile));
+
+    // Where the folders can be made, nothing is said.
+    QVERIFY(InstallStationFolders(StationPaths::underRoot(m_root->path())));
+    QCOMPARE(m_messages->messages().size(), 1);
 }
 
 void TestMainWindow::standardButtonsInPortuguese()

@@ -1,8 +1,9 @@
 #pragma once
 
 // Helpers of the registry tests: a station folder with its database, the data module on it, the
-// recorded messages, and the driving of modal windows.
+// recorded messages, the controls of a window, and the driving of modal windows.
 
+#include "registries/protocolrules.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "support/messagerecorder.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +44,12 @@ struct RegistryFixture
                                                   {"Avaliador", QString::number(avaliador)}}));
     }
     void addRow(Table table, const QVariantMap& values) { QVERIFY(dm->InsertRow(table, values)); }
+    // A protocol stored as the editor stores it, numbered p.Protocolo.
+    void addProtocol(TProtocolo p)
+    {
+        CompleteForSaving(p);
+        QVERIFY(dm->SaveProtocolo(p, true));
+    }
 
     // The texts of the messages shown so far.
     QStringList texts() const
@@ -51,6 +60,25 @@ struct RegistryFixture
         return all;
     }
 };
+
+// The control of that name in the window itself, not in an editor window it owns.
+template <typename T> T* Control(QWidget& window, const char* name)
+{
+    for (T* control : window.findChildren<T*>(QLatin1String(name)))
+        if (control->window() == &window)
+            return control;
+    return nullptr;
+}
+
+inline QLineEdit* Field(QWidget& window, const char* name)
+{
+    return Control<QLineEdit>(window, name);
+}
+
+inline QPushButton* Button(QWidget& window, const char* name)
+{
+    return Control<QPushButton>(window, name);
+}
 
 // Runs `drive` on the modal dialog that the code about to run opens, once it is shown; `drive`
 // must close it.

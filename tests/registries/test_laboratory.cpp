@@ -18,25 +18,6 @@
 
 namespace {
 
-// The control of that name in the window itself, not in the evaluator editor it owns.
-template <typename T> T* Control(QWidget& window, const char* name)
-{
-    for (T* control : window.findChildren<T*>(QLatin1String(name)))
-        if (control->window() == &window)
-            return control;
-    return nullptr;
-}
-
-QLineEdit* Field(QWidget& window, const char* name)
-{
-    return Control<QLineEdit>(window, name);
-}
-
-QPushButton* Button(QWidget& window, const char* name)
-{
-    return Control<QPushButton>(window, name);
-}
-
 QComboBox* Padrao(QWidget& window)
 {
     return window.findChild<QComboBox*>(QStringLiteral("cpAvaliadorPadrao"));

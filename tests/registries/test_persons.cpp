@@ -13,16 +13,6 @@
 
 namespace {
 
-QLineEdit* Field(QWidget& window, const char* name)
-{
-    return window.findChild<QLineEdit*>(QLatin1String(name));
-}
-
-QPushButton* Button(QWidget& window, const char* name)
-{
-    return window.findChild<QPushButton*>(QLatin1String(name));
-}
-
 QComboBox* Sexo(QWidget& window)
 {
     return window.findChild<QComboBox*>(QStringLiteral("cpSexo"));

@@ -14,13 +14,6 @@
 
 namespace {
 
-// Stores a protocol as the editor would, numbered p.Protocolo.
-void StoreProtocol(TfrmDM& dm, TProtocolo p)
-{
-    CompleteForSaving(p);
-    QVERIFY(dm.SaveProtocolo(p, true));
-}
-
 TProtocolo Treadmill(int numero, const QString& nome, QChar estagio, const QList<double>& speeds)
 {
     TProtocolo p;
@@ -109,7 +102,7 @@ private slots:
 
     void opensForANewProtocol()
     {
-        StoreProtocol(*f->dm, Treadmill(4, "ESTEIRA", u'R', {8}));
+        f->addProtocol(Treadmill(4, "ESTEIRA", u'R', {8}));
         editor->OpenNew();
         QCOMPARE(editor->windowTitle(), QStringLiteral("Novo Protocolo"));
         QCOMPARE(editor->palette().color(QPalette::Window), ui::WindowBackground);
@@ -403,7 +396,7 @@ private slots:
 
     void changeIsDetectedAndCancelled()
     {
-        StoreProtocol(*f->dm, Treadmill(1, "ESTEIRA", u'I', {8, 10}));
+        f->addProtocol(Treadmill(1, "ESTEIRA", u'I', {8, 10}));
         QVERIFY(editor->OpenChange(1));
         QCOMPARE(editor->windowTitle(), QStringLiteral("Alterar Protocolo"));
         QCOMPARE(button("btInserir")->text(), QStringLiteral("&Alterar"));
@@ -426,7 +419,7 @@ private slots:
 
     void anotherErgometerMustBeApplied()
     {
-        StoreProtocol(*f->dm, Treadmill(1, "ESTEIRA", u'R', {8}));
+        f->addProtocol(Treadmill(1, "ESTEIRA", u'R', {8}));
         QVERIFY(editor->OpenChange(1));
         combo("cpTipoErgometro")->setCurrentText(QStringLiteral("Ciclo"));
         QCOMPARE(editor->protocolo().UnidCarga, UnidKgfm);
@@ -438,8 +431,8 @@ private slots:
 
     void nameMustBeUnique()
     {
-        StoreProtocol(*f->dm, Treadmill(1, "PRIMEIRO", u'R', {8}));
-        StoreProtocol(*f->dm, Treadmill(2, "SEGUNDO", u'R', {9}));
+        f->addProtocol(Treadmill(1, "PRIMEIRO", u'R', {8}));
+        f->addProtocol(Treadmill(2, "SEGUNDO", u'R', {9}));
         QVERIFY(editor->OpenChange(2));
         line("cpNome")->setText(QStringLiteral("primeiro"));
         button("btInserir")->click();
@@ -466,7 +459,7 @@ private slots:
     // shown so that it can be given a cadence.
     void wattsAtZeroCadenceAreRefused()
     {
-        StoreProtocol(*f->dm, Treadmill(1, "MISTO", u'I', {8, 10}));
+        f->addProtocol(Treadmill(1, "MISTO", u'I', {8, 10}));
         QVERIFY(editor->OpenChange(1));
         combo("cpTipoErgometro")->setCurrentText(QStringLiteral("Ciclo"));
         combo("cpUnidCarga")->setCurrentText(QStringLiteral("watts"));

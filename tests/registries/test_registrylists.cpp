@@ -41,8 +41,7 @@ void AddRow(RegistryFixture& f, Kind kind, int key, const QString& nome)
         p.UnidCarga = UnidKmh;
         p.NumEstagios = 2;
         p.Estagios[1] = p.Estagios[2] = TEstagio{60, 0, 8, 0, 1, 0, 0, 0};
-        CompleteForSaving(p);
-        QVERIFY(f.dm->SaveProtocolo(p, true));
+        f.addProtocol(p);
         break;
     }
     case Avaliados:
@@ -52,11 +51,6 @@ void AddRow(RegistryFixture& f, Kind kind, int key, const QString& nome)
         f.addRow(Table::Grupos, {{"Grupo", key}, {"Nome", nome}, {"Temporada", "2024"}});
         break;
     }
-}
-
-QPushButton* Button(QWidget& window, const char* name)
-{
-    return window.findChild<QPushButton*>(QLatin1String(name));
 }
 
 } // namespace

@@ -18,16 +18,6 @@
 #include <QLabel>
 #include <QTableView>
 
-namespace {
-
-void StoreProtocol(TfrmDM& dm, TProtocolo p)
-{
-    CompleteForSaving(p);
-    QVERIFY(dm.SaveProtocolo(p, true));
-}
-
-} // namespace
-
 class TestWindowShots : public QObject
 {
     Q_OBJECT
@@ -45,7 +35,7 @@ private:
         ciclo.UnidCarga = UnidKgfm;
         ciclo.NumEstagios = 5;
         StoreEstagio(ciclo, 1, {120, UnidKgfm, 1.0, 0.5, 60, 0, 0});
-        StoreProtocol(*f->dm, ciclo);
+        f->addProtocol(ciclo);
         TProtocolo esteira;
         esteira.Protocolo = 2;
         esteira.Nome = QStringLiteral("RAMPA ESTEIRA");
@@ -55,7 +45,7 @@ private:
         esteira.NumEstagios = 3;
         for (int s = 1; s <= 3; ++s)
             esteira.Estagios[s] = TEstagio{60 * s, 0, 6.0 + 2 * s, 0, 2, 0, 1.0 * s, 0.5};
-        StoreProtocol(*f->dm, esteira);
+        f->addProtocol(esteira);
         f->addRow(Table::Avaliados, {{"Avaliado", 1},
                                      {"Nome", "ANA PAULA DE SOUZA"},
                                      {"Apelido", "ANINHA"},
