@@ -458,9 +458,11 @@ private slots:
                 for (qint64 at : {59'950, 60'000, 60'100})
                     line.feedAt(rig.clock.nowMs() + at, ReadingFrame(1));
         });
-        rig.startReadings();
+        // The readings run in virtual time, so the run may already be over when the event loop
+        // is first looked at: wait for its outcome rather than for the running clock.
+        rig.click("btIniciar");
+        QTRY_COMPARE(rig.text("cpLeituraCont"), QStringLiteral("Leituras: 2"));
         QTRY_COMPARE(rig.text("btIniciar"), QStringLiteral("Inici&ar"));
-        QCOMPARE(rig.text("cpLeituraCont"), QStringLiteral("Leituras: 2"));
         QCOMPARE(rig.text("cpRelogio"), QStringLiteral("00:01:00:000"));
         QVERIFY(!rig.find<QTimer>("Relogio")->isActive());
         QTRY_VERIFY(!rig.board.streaming());
