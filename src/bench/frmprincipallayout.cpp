@@ -3,6 +3,7 @@
 #include "bench/captioneditor.h"
 #include "bench/frmprincipal.h"
 #include "bench/updownarrows.h"
+#include "ui/fonts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,10 +29,7 @@ namespace {
 // boxes must not pass on to what they hold.
 QFont BaseFont()
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    font.setBold(false); // set, so it is not taken from a bold parent
-    return font;
+    return ui::ArialPixels(11, false); // bold set, so it is not taken from a bold parent
 }
 
 template <typename W> W* Place(QWidget* parent, const char* name, const QRect& rect)

@@ -1,8 +1,6 @@
 #include "graphs/frmconfgrafico.h"
 
-#include "store/paths.h"
 #include "store/settings.h"
-#include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"

@@ -59,11 +59,6 @@ std::unique_ptr<TDados> MakeTest(int samples)
     return dados;
 }
 
-QImage WhiteImage(int width, int height)
-{
-    return WhiteBitmap(QSize(width, height));
-}
-
 bool Save(const QImage& image, const QDir& folder, const QString& name)
 {
     const QString path = folder.filePath(name);
@@ -92,7 +87,7 @@ int main(int argc, char** argv)
         curves.fcMed = fcMed;
         SetupLiveGraph(*graph, curves);
         auto running = std::make_unique<TDados>();
-        QImage live = WhiteImage(800, 450);
+        QImage live = WhiteBitmap(QSize(800, 450));
         DrawGraph(live, GraphMode::Live, *running, *graph, GraphOutput::Print);
         if (!fcMed)
             ok &= Save(live, folder, QStringLiteral("live-empty.png"));
@@ -106,14 +101,14 @@ int main(int argc, char** argv)
 
     // The threshold dialog with the heart-rate curve.
     SetupThresholdGraph(*graph, false, true);
-    QImage threshold = WhiteImage(569, 302);
+    QImage threshold = WhiteBitmap(QSize(569, 302));
     DrawGraph(threshold, GraphMode::Live, *test, *graph, GraphOutput::Screen);
     ok &= Save(threshold, folder, QStringLiteral("threshold.png"));
 
     // The viewer: VE, and the heart-rate difference (negative values, symmetric scale).
     for (const int code : {int(VarVE), int(VarDifFC), int(VarVEMed)}) {
         SetupColumnGraph(*graph, code, false);
-        QImage viewer = WhiteImage(776, 348);
+        QImage viewer = WhiteBitmap(QSize(776, 348));
         DrawGraph(viewer, GraphMode::Viewer, *test, *graph, GraphOutput::Screen);
         ok &= Save(viewer, folder, QStringLiteral("viewer-%1.png").arg(code));
     }
@@ -129,7 +124,7 @@ int main(int argc, char** argv)
     ok &= Save(settings.grab().toImage(), folder, QStringLiteral("settings-dialog.png"));
 
     // The report's six graphs, and the page of them as the report lays them out.
-    QImage page = WhiteImage(718, 730);
+    QImage page = WhiteBitmap(QSize(718, 730));
     for (int image = 1; image <= ReportGraphCount; ++image) {
         const QImage report = DrawReportGraph(*graph, *test, image);
         ok &= Save(report, folder, QStringLiteral("report-%1.png").arg(image));
