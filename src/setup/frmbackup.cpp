@@ -83,7 +83,7 @@ TfrmBackup::TfrmBackup(TfrmDM& dm, QWidget* parent)
         picture->installEventFilter(this);
     }
     cpCaminho->setObjectName(QStringLiteral("cpCaminho"));
-    cpCaminho->setMinimumWidth(340);
+    cpCaminho->setMinimumWidth(420);
     auto* lbCaminho = new QLabel(QStringLiteral("Localização:"));
     lbCaminho->setObjectName(QStringLiteral("lbCaminho"));
     lbCaminho->setBuddy(cpCaminho);

@@ -6,11 +6,16 @@
 #include "store/backupfixture.h"
 #include "support/messagerecorder.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QTranslator>
 
 Q_DECLARE_METATYPE(ui::MessageIcon)
 
@@ -33,6 +38,8 @@ private slots:
     void optionsEmptyThePath();
     void fileDialogs_data();
     void fileDialogs();
+    void realFileDialogs_data();
+    void realFileDialogs();
     void browsingChecksThePath_data();
     void browsingChecksThePath();
     void refusedTargets_data();
@@ -170,6 +177,59 @@ void TestBackupDialog::fileDialogs()
              (QStringList{"Arquivos de Backup (*.zip)", "Todos os arquivos (*.*)"}));
     QCOMPARE(cpCaminho()->text(), QDir::toNativeSeparators(m_chosen));
     QVERIFY(btIniciar()->isEnabled());
+}
+
+void TestBackupDialog::realFileDialogs_data()
+{
+    fileDialogs_data();
+}
+
+void TestBackupDialog::realFileDialogs()
+{
+    QFETCH(bool, restore);
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    // The station shows Qt's own dialogs in Portuguese.
+    QTranslator portuguese;
+    if (portuguese.load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&portuguese);
+    TfrmBackup dialog(*m_station->dm);
+    if (restore)
+        dialog.findChild<QRadioButton*>("rbRestaurar")->click();
+    // What the file dialog showed, read before it is closed.
+    bool seen = false;
+    QString shownTitle, shownFolder, suffix;
+    QStringList filters, selected;
+    QFileDialog::AcceptMode mode{};
+    QTimer::singleShot(0, this, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files)
+            return;
+        seen = true;
+        shownTitle = files->windowTitle();
+        shownFolder = QDir(files->directory()).canonicalPath();
+        suffix = files->defaultSuffix();
+        filters = files->nameFilters();
+        selected = files->selectedFiles();
+        mode = files->acceptMode();
+        const QString folder = qEnvironmentVariable("AERION_SHOTS_DIR");
+        if (!folder.isEmpty())
+            files->grab().save(QDir(folder).filePath("backup-dialogo-" + title.toLower() + ".png"));
+        files->reject();
+    });
+    dialog.Abrir();
+    QCoreApplication::removeTranslator(&portuguese);
+    QVERIFY(seen);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(mode, restore ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    QCOMPARE(filters, TfrmBackup::BackupFilter);
+    QCOMPARE(suffix, QStringLiteral("zip"));
+    QCOMPARE(shownFolder, QDir(m_station->paths.backupsFolder).canonicalPath());
+    QCOMPARE(selected.size(), 1);
+    // A name without extension gets ".zip".
+    QCOMPARE(QFileInfo(selected.constFirst()).fileName(), restore ? fileName : fileName + ".zip");
+    QVERIFY(dialog.findChild<QLineEdit*>("cpCaminho")->text().isEmpty());
 }
 
 void TestBackupDialog::browsingChecksThePath_data()

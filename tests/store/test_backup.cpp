@@ -362,7 +362,11 @@ void TestBackup::versions()
         const QStringList parts = column.split('.');
         QVERIFY2(raw.db().record(parts[0]).contains(parts[1]), qPrintable(column));
     }
-    QCOMPARE(raw.scalar("SELECT FCLimiar1 FROM AVALIACOES"), fcLimiar1);
+    const QVariant stored = raw.scalar("SELECT FCLimiar1 FROM AVALIACOES");
+    if (fcLimiar1.isValid())
+        QCOMPARE(stored.toInt(), fcLimiar1.toInt());
+    else
+        QVERIFY(stored.isNull());
     QCOMPARE(raw.scalar("SELECT Estagio FROM AVALIACOESDADOS WHERE SeqAmostra = 1").toInt(), stage);
     // The restored version file is the archive's.
     QCOMPARE(ReadFile(s.paths.databaseVersionFile), versionFile.isNull() ? QByteArray() : versionFile);
