@@ -12,6 +12,7 @@
 #include "registries/frmsobre.h"
 #include "registries/laboratoryrules.h"
 #include "setup/comdialog.h"
+#include "setup/frmbackup.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -184,6 +185,11 @@ void TfrmPrincipal::createActions()
     });
     setCommandWindow(QStringLiteral("CadLaboratorio"), [this](QWidget* parent) {
         return std::make_unique<TfrmCadLaboratorio>(*m_dataModule, parent);
+    });
+    setCommandWindow(QStringLiteral("Backup"), [this](QWidget* parent) {
+        auto window = std::make_unique<TfrmBackup>(*m_dataModule, parent);
+        connect(window.get(), &TfrmBackup::counterReset, this, [this] { m_backupCount = 0; });
+        return window;
     });
     setCommandWindow(QStringLiteral("Sobre"),
                      [](QWidget* parent) { return std::make_unique<TfrmSobre>(parent); });

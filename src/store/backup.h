@@ -1,0 +1,60 @@
+#pragma once
+
+#include "store/outcome.h"
+#include "store/paths.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class TfrmDM;
+
+// Backup of the station's files into one ZIP archive and their restore. An archive holds, under
+// plain file names: "BDVersao.dat" (the schema version), the database as a consistent snapshot,
+// every other "*.db", every "*.conf" and "*.jpg" of the configuration folder, and the user's
+// report logo "RelLogotipo.bmp" (older archives lack it; restoring them keeps the logo in place).
+
+inline const QString BackupPathInvalid = QStringLiteral("Caminho não encontrado ou inválido!");
+inline const QString BackupNameInvalid =
+    QStringLiteral("Nome de arquivo inválido!\rArquivo deve ter extensão .zip");
+// The open dialog's file name.
+inline const QString RestoreFileName = QStringLiteral("Aerion70.zip");
+
+// The save dialog's file name on that day: "Aerion70-" + day, month and year in two digits each.
+QString BackupFileName(const QDate& day);
+
+// Whether an archive may be written at the path: its folder must exist (BackupPathInvalid; a
+// relative path has no folder) and its file name must end in exactly ".zip" (BackupNameInvalid).
+Outcome CheckBackupTarget(const QString& archivePath);
+
+// Whether a file of that name goes into a backup and comes back from one.
+bool IsBackupFile(const QString& name);
+
+// The schema version a "BDVersao.dat" file gives: its first line as a whole number; 0 when the
+// file is missing or the line is not a number.
+int ReadDatabaseVersion(const QString& versionFile);
+
+// Writes "BDVersao.dat" with the current schema version and the archive at the path (which must
+// have passed CheckBackupTarget). The data module (on paths.databaseFile) has its tables closed
+// meanwhile and opened again, also after a failure. An archive already at the path is replaced
+// only by a complete new one.
+Outcome MakeBackup(TfrmDM& dm, const StationPaths& paths, const QString& archivePath);
+
+struct RestoreOptions
+{
+    // All extracted files together may not exceed this; more is refused as a damaged archive.
+    qint64 maxExtractedBytes = 4LL << 30;
+    int maxEntries = 1000;
+    // Called after each file is put in place, with its name; false fails the restore there.
+    std::function<bool(const QString& name)> afterReplace;
+};
+
+// Restores the archive over the configuration folder. Everything is checked before anything is
+// replaced: the archive is extracted into a scratch folder (plain file names and the kinds of
+// file a backup holds only, within the size limit) and its database must be sound. Then, with the
+// tables closed, the files replace the current ones together; an older schema version (from
+// "BDVersao.dat", 0 without it) is upgraded and the tables are opened. Any failure on the way puts
+// every previous file back and opens the previous database again: the folder never ends with a
+// mixed set.
+Outcome RestoreBackup(TfrmDM& dm, const StationPaths& paths, const QString& archivePath,
+                      const RestoreOptions& options = {});
