@@ -36,6 +36,9 @@ constexpr QSize ClientSize{920, 504};
 constexpr QSize TableSize{329, 302};
 constexpr QSize GraphSize{569, 302};
 constexpr int TitleRowHeight = 30;
+constexpr int TopPanelHeight = 50;
+constexpr int TableStripHeight = 34;
+constexpr int ObservationStripHeight = 44;
 
 const QString editModePick =
     QStringLiteral("Para selecionar a FC Limiar os dados da Avaliação (tabela ao lado) "
@@ -263,7 +266,7 @@ void TfrmFCLimiar::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
-    layout->setSpacing(4);
+    layout->setSpacing(2);
     layout->addWidget(new ui::HeadingStrip(QStringLiteral("Frequência Cardíaca do Limiar Anaeróbio")));
     layout->addWidget(buildTopPanel());
 
@@ -280,12 +283,15 @@ void TfrmFCLimiar::buildControls()
     dbInfo->verticalHeader()->hide();
     dbInfo->verticalHeader()->setDefaultSectionSize(18);
     dbInfo->setFixedSize(TableSize);
-    for (const auto& [column, width] : {std::pair{ThresholdTable::Seq, 52},
-                                        {ThresholdTable::Carga, 60},
-                                        {ThresholdTable::Inclinacao, 66},
-                                        {ThresholdTable::VE, 60}})
+    dbInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dbInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (const auto& [column, width] : {std::pair{ThresholdTable::Seq, 54},
+                                        {ThresholdTable::Carga, 58},
+                                        {ThresholdTable::Inclinacao, 68},
+                                        {ThresholdTable::VE, 58}})
         dbInfo->setColumnWidth(column, width);
-    dbInfo->horizontalHeader()->setStretchLastSection(true);
+    dbInfo->horizontalHeader()->setMinimumSectionSize(20);
+    dbInfo->horizontalHeader()->setSectionResizeMode(ThresholdTable::FC, QHeaderView::Stretch);
     new TableKeys(dbInfo, m_table);
     connect(dbInfo, &QTableView::doubleClicked, this, &TfrmFCLimiar::pickFromRow);
 
@@ -320,13 +326,15 @@ void TfrmFCLimiar::buildControls()
 QWidget* TfrmFCLimiar::buildTopPanel()
 {
     auto* panel = new ui::PicturePanel(QStringLiteral("imFrmFCLimiar"));
-    panel->setFixedHeight(40);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(12, 4, 12, 4);
+    panel->setFixedHeight(TopPanelHeight);
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(12, 2, 12, 2);
+    rows->setSpacing(0);
     auto* prompt = new QLabel(QStringLiteral("Informe as Frequências Cardíacas do Limiar Anaeróbio:"));
     prompt->setFont(ui::ArialPixels(12, true));
-    row->addWidget(prompt);
-    row->addSpacing(12);
+    rows->addWidget(prompt);
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row);
 
     rbFCLimiar1 = new QRadioButton(QStringLiteral("FC Limiar 1"));
     rbFCLimiar1->setObjectName(QStringLiteral("rbFCLimiar1"));
@@ -371,7 +379,7 @@ QWidget* TfrmFCLimiar::buildTopPanel()
 QWidget* TfrmFCLimiar::buildTableStrip()
 {
     auto* strip = new ui::PicturePanel(QStringLiteral("imFCLimiarLinha"));
-    strip->setFixedHeight(34);
+    strip->setFixedHeight(TableStripHeight);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 2, 8, 2);
     btEditarTabela = MakeButton(QStringLiteral("Editar Tabela"), "btEditarTabela",
@@ -411,7 +419,7 @@ QWidget* TfrmFCLimiar::buildTableStrip()
 QWidget* TfrmFCLimiar::buildObservationStrip()
 {
     auto* strip = new ui::PicturePanel(QStringLiteral("imFCLimiarObsLinha"));
-    strip->setFixedHeight(50);
+    strip->setFixedHeight(ObservationStripHeight);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 3, 8, 3);
     auto* label = new QLabel(QStringLiteral("Observações"));

@@ -99,7 +99,7 @@ private:
     QPushButton* btSalvarDados = nullptr;
     QPushButton* btCancelarDados = nullptr;
     QPushButton* btExcluirRegistros = nullptr;
-    QLabel* cpFCGrafico = nullptr;
+    QLineEdit* cpFCGrafico = nullptr;
     QPlainTextEdit* cpObs = nullptr;
     QPushButton* btConfirmar = nullptr;
     QPushButton* btCancelar = nullptr;

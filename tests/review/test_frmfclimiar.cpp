@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +80,8 @@ private:
     QTableView* grid() const { return m_dialog->findChild<QTableView*>("dbInfo"); }
     QWidget* graph() const { return m_dialog->findChild<QWidget*>("imGfc"); }
     QStringList texts() const;
+    // The pointer moved over the graph to x.
+    void moveTo(int x);
 
     TProtocolo m_protocolo;
     std::unique_ptr<TDados> m_dados;
@@ -91,6 +94,8 @@ void TestFrmFCLimiar::init()
     m_protocolo = RegularProtocol(u'E', kmh, 3, 60);
     m_dados = StagedEvaluation(m_protocolo, 18, 10, HeartRate);
     m_dados->FCMaxAtingida = 154;
+    m_dados->FCLimiar1Amostra = 10;
+    m_dados->FCLimiarAmostra = 15;
     m_messages = std::make_unique<MessageRecorder>();
 }
 
@@ -111,6 +116,14 @@ int TestFrmFCLimiar::xOfSample(int n) const
 {
     const TGrafico& g = m_dialog->graph();
     return static_cast<int>(std::lround(g.geometry.left + n * 10 * g.horizontal.series[1].pixelsPerUnit));
+}
+
+void TestFrmFCLimiar::moveTo(int x)
+{
+    const QPoint at(x, 100);
+    QMouseEvent move(QEvent::MouseMove, at, graph()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(graph(), &move);
 }
 
 QStringList TestFrmFCLimiar::texts() const
@@ -153,7 +166,7 @@ void TestFrmFCLimiar::opensWithTheEvaluation()
 void TestFrmFCLimiar::pickOnTheGraph()
 {
     openDialog();
-    QTest::mouseMove(graph(), QPoint(xOfSample(5), 100));
+    moveTo(xOfSample(5));
     QCOMPARE(edit("cpFCGrafico")->text(), QString::number(HeartRate(5)));
     QCOMPARE(grid()->currentIndex().row(), 4);
     QTest::mouseClick(graph(), Qt::LeftButton, {}, QPoint(xOfSample(5), 100));
@@ -180,6 +193,8 @@ void TestFrmFCLimiar::pickOnTheGraph()
     if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR"); !shots.isEmpty()) {
         QDir().mkpath(shots);
         QVERIFY(m_dialog->grab().save(QDir(shots).filePath("frmfclimiar.png")));
+        m_dialog->findChild<QCheckBox*>("cbExibirFC")->setChecked(true);
+        QVERIFY(m_dialog->grab().save(QDir(shots).filePath("frmfclimiar-fc.png")));
     }
 }
 
@@ -198,10 +213,10 @@ void TestFrmFCLimiar::pickByDoubleClick()
 void TestFrmFCLimiar::pointingOutsideTheSamples()
 {
     openDialog();
-    QTest::mouseMove(graph(), QPoint(xOfSample(40), 100)); // right of the last sample
+    moveTo(xOfSample(40)); // right of the last sample
     QCOMPARE(edit("cpFCGrafico")->text(), QString("0"));
     QCOMPARE(grid()->currentIndex().row(), 17);
-    QTest::mouseMove(graph(), QPoint(5, 100)); // left of the plot: slot 0
+    moveTo(5); // left of the plot: slot 0
     QCOMPARE(edit("cpFCGrafico")->text(), QString("0"));
     QCOMPARE(grid()->currentIndex().row(), 0);
 }
@@ -238,7 +253,7 @@ void TestFrmFCLimiar::noPickingInEditMode()
     openDialog();
     edit("cpFCLimiar1")->setText("120");
     button("btEditarTabela")->click();
-    QTest::mouseMove(graph(), QPoint(xOfSample(5), 100));
+    moveTo(xOfSample(5));
     QCOMPARE(grid()->currentIndex().row(), 0); // the table does not follow while it is edited
     QTest::mouseClick(graph(), Qt::LeftButton, {}, QPoint(xOfSample(5), 100));
     QCOMPARE(texts(),
@@ -246,7 +261,7 @@ void TestFrmFCLimiar::noPickingInEditMode()
                          "estar em modo de Edição!\rSalve ou Cancele as Alterações"});
     QCOMPARE(m_messages->messages().first().caption, QString("Erro"));
     QCOMPARE(edit("cpFCLimiar1")->text(), QString("120"));
-    QCOMPARE(m_dados->FCLimiar1Amostra, 20);
+    QCOMPARE(m_dados->FCLimiar1Amostra, 10);
     // A double-click edits the cell instead of picking.
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {},
                        grid()->visualRect(grid()->model()->index(3, ThresholdTable::FC)).center());
@@ -348,7 +363,7 @@ void TestFrmFCLimiar::cutOff()
     QCOMPARE(edit("cpFCLimiar1")->text().isEmpty(), cleared);
     QCOMPARE(m_dados->FCLimiar1Amostra, cleared ? 0 : 12);
     QCOMPARE(m_dados->FCLimiar1, qint16(cleared ? 0 : 136));
-    QCOMPARE(m_dados->FCLimiarAmostra, 0); // picked at 30, past the end from the start
+    QCOMPARE(m_dados->FCLimiarAmostra, 0); // picked at 15, cut off as well
 }
 
 void TestFrmFCLimiar::deletionAnsweredNoStillWritesEdits()

@@ -305,11 +305,11 @@ void TestStoreEvaluation::perSamplePercentages()
                 qPrintable(
                     QString("sample %1, %2: %3 instead of %4").arg(k).arg(name).arg(col(name)).arg(value)));
     }
-}
-// Metres so far: six samples of each stage before, the rest of this one.
-QCOMPARE(raw.scalar("SELECT DistanciaPerEsteira FROM AVALIACOESDADOS WHERE Avaliacao = 1 AND SeqAmostra = 12")
-             .toDouble(),
-         (6 * 5 + 6 * 6) / 0.06 / 6);
+    // Metres so far: six samples of each stage before, the rest of this one.
+    QCOMPARE(
+        raw.scalar("SELECT DistanciaPerEsteira FROM AVALIACOESDADOS WHERE Avaliacao = 1 AND SeqAmostra = 12")
+            .toDouble(),
+        (6 * 5 + 6 * 6) / 0.06 / 6);
 }
 
 void TestStoreEvaluation::progressTexts()
