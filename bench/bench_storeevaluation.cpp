@@ -3,6 +3,7 @@
 // build/bench/bench_storeevaluation [folder for the database file]
 // It runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "benchdatabase.h"
 #include "core/records.h"
 #include "review/storeevaluation.h"
 #include "store/datamodule.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -96,23 +96,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-XXXXXX")
-                               : QString());
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder\n");
-        return 1;
-    }
-    TfrmDM dm(dir.filePath(QStringLiteral("aerion.db")));
-    if (!dm.opened()) {
-        std::fprintf(stderr, "cannot open the database\n");
-        return 1;
-    }
+    BenchDatabase database(argc, argv);
+    TfrmDM& dm = database.dm();
     SilentMessages messages;
     ui::SetMessagePresenter(&messages);
     StoreServices services;
     services.dm = &dm;
     services.askTestType = [] { return std::optional(TipoTeste::Submaximo); };
-    std::printf("database: %s\nsamples per evaluation: %d\n", qPrintable(dm.databaseFile()), MaxAmostras);
 
     Measure("without a progress window:", services, 1);
     TfrmProgBar progress;

@@ -220,6 +220,16 @@ QLineEdit* MakeHeartRateBox(const char* name)
     return box;
 }
 
+// A strip of the dialog with its picture behind and its controls in one row.
+std::pair<QWidget*, QHBoxLayout*> Strip(const char* picture, int height)
+{
+    auto* strip = new ui::PicturePanel(QLatin1String(picture));
+    strip->setFixedHeight(height);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(8, 2, 8, 2);
+    return {strip, row};
+}
+
 // Clicking a box chooses its threshold.
 class BoxChoosesRadio : public QObject
 {
@@ -378,10 +388,7 @@ QWidget* TfrmFCLimiar::buildTopPanel()
 
 QWidget* TfrmFCLimiar::buildTableStrip()
 {
-    auto* strip = new ui::PicturePanel(QStringLiteral("imFCLimiarLinha"));
-    strip->setFixedHeight(TableStripHeight);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(8, 2, 8, 2);
+    auto [strip, row] = Strip("imFCLimiarLinha", TableStripHeight);
     btEditarTabela = MakeButton(QStringLiteral("Editar Tabela"), "btEditarTabela",
                                 QStringLiteral("Permite editar os valores da Tabela..."), "imDocumentEdit");
     btSalvarDados = MakeButton(QStringLiteral("Salvar"), "btSalvarDados",
@@ -401,12 +408,9 @@ QWidget* TfrmFCLimiar::buildTableStrip()
 
     row->addWidget(MakePicture("imFC", 20));
     row->addWidget(new QLabel(QStringLiteral("Frequência Cardíaca:")));
-    cpFCGrafico = new QLineEdit(QStringLiteral("000"));
-    cpFCGrafico->setObjectName(QStringLiteral("cpFCGrafico"));
-    cpFCGrafico->setReadOnly(true);
+    cpFCGrafico = MakeHeartRateBox("cpFCGrafico");
+    cpFCGrafico->setText(QStringLiteral("000"));
     cpFCGrafico->setFocusPolicy(Qt::NoFocus);
-    cpFCGrafico->setFixedWidth(40);
-    cpFCGrafico->setAlignment(Qt::AlignCenter);
     row->addWidget(cpFCGrafico);
     row->addSpacing(8);
     row->addWidget(MakePicture(
@@ -418,10 +422,7 @@ QWidget* TfrmFCLimiar::buildTableStrip()
 
 QWidget* TfrmFCLimiar::buildObservationStrip()
 {
-    auto* strip = new ui::PicturePanel(QStringLiteral("imFCLimiarObsLinha"));
-    strip->setFixedHeight(ObservationStripHeight);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(8, 3, 8, 3);
+    auto [strip, row] = Strip("imFCLimiarObsLinha", ObservationStripHeight);
     auto* label = new QLabel(QStringLiteral("Observações"));
     label->setFont(ui::ArialPixels(12, true));
     row->addWidget(label, 0, Qt::AlignTop);

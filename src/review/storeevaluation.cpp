@@ -169,6 +169,8 @@ Attempt StoreOnce(TDados& dados, const TProtocolo& protocolo, const StoreSetting
 StoreResult StoreEvaluation(TDados& dados, const TProtocolo& protocolo, const StoreSettings& settings,
                             StoreServices& services)
 {
+    // A recovery during an earlier store does not count.
+    services.dm->setRecoveryFlag(false);
     const EvaluationWrite mode = settings.resave ? EvaluationWrite::Replace : EvaluationWrite::Append;
     const Attempt first = StoreOnce(dados, protocolo, settings, services, mode, std::nullopt);
     if (first.result != StoreResult::Failed)

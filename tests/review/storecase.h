@@ -50,22 +50,7 @@ struct ReviewStore
 
     QString file() const { return store.folder.file(); }
 
-    // Every stored value of one evaluation (row and samples), for comparing before and after.
-    QVariantList snapshot(int avaliacao)
-    {
-        RawDb raw(file());
-        QVariantList values;
-        for (const char* table : {"AVALIACOES", "AVALIACOESDADOS"}) {
-            QSqlQuery query(raw.db());
-            query.prepare(QString("SELECT * FROM ") + table + " WHERE Avaliacao = ? ORDER BY rowid");
-            query.addBindValue(avaliacao);
-            query.exec();
-            while (query.next())
-                for (int i = 0; i < query.record().count(); ++i)
-                    values.append(query.value(i));
-        }
-        return values;
-    }
+    QVariantList snapshot(int avaliacao) { return EvaluationSnapshot(file(), avaliacao); }
 
     // One column of the stored evaluation row.
     QVariant row(int avaliacao, const QString& column)
