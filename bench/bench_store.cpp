@@ -1,6 +1,7 @@
 // Storing one evaluation of 17280 samples: in one transaction (as the station does) against one
 // commit per row. Run by hand: build/bench/bench_store [folder for the database file]
 
+#include "benchdatabase.h"
 #include "core/records.h"
 #include "store/datamodule.h"
 #include "store/evaluationrows.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -63,18 +63,8 @@ EvaluationRowExtras Extras()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-XXXXXX")
-                               : QString());
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder\n");
-        return 1;
-    }
-    TfrmDM dm(dir.filePath(QStringLiteral("aerion.db")));
-    if (!dm.opened()) {
-        std::fprintf(stderr, "cannot open the database\n");
-        return 1;
-    }
-    std::printf("database: %s\nsamples per evaluation: %d\n", qPrintable(dm.databaseFile()), MaxAmostras);
+    BenchDatabase database(argc, argv);
+    TfrmDM& dm = database.dm();
 
     // The station's way: the whole evaluation in one transaction (best of five, plus the first).
     QList<double> oneTransaction;

@@ -88,6 +88,24 @@ private:
     QSqlDatabase m_db;
 };
 
+// Every stored value of one evaluation (its row, then its samples in stored order), for comparing
+// before and after.
+inline QVariantList EvaluationSnapshot(const QString& file, int avaliacao)
+{
+    RawDb raw(file);
+    QVariantList values;
+    for (const char* table : {"AVALIACOES", "AVALIACOESDADOS"}) {
+        QSqlQuery query(raw.db());
+        query.prepare(QString("SELECT * FROM ") + table + " WHERE Avaliacao = ? ORDER BY rowid");
+        query.addBindValue(avaliacao);
+        query.exec();
+        while (query.next())
+            for (int i = 0; i < query.record().count(); ++i)
+                values.append(query.value(i));
+    }
+    return values;
+}
+
 // A temporary folder holding "aerion.db".
 struct DbFolder
 {

@@ -38,18 +38,7 @@ void TestEvaluations::cleanup()
 
 QVariantList TestEvaluations::snapshot(int avaliacao)
 {
-    RawDb raw(m_store->folder.file());
-    QVariantList values;
-    for (const char* table : {"AVALIACOES", "AVALIACOESDADOS"}) {
-        QSqlQuery query(raw.db());
-        query.prepare(QString("SELECT * FROM ") + table + " WHERE Avaliacao = ? ORDER BY rowid");
-        query.addBindValue(avaliacao);
-        query.exec();
-        while (query.next())
-            for (int i = 0; i < query.record().count(); ++i)
-                values.append(query.value(i));
-    }
-    return values;
+    return EvaluationSnapshot(m_store->folder.file(), avaliacao);
 }
 
 void TestEvaluations::storedEvaluationReadsBack()
