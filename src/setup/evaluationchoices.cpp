@@ -142,8 +142,13 @@ void TEvaluationChoices::fillProtocolos()
     Refill(cpProtocoloNome, Sorted(ColumnTexts(protocols, Nome)));
 }
 
-void TEvaluationChoices::fillTemporadas(const QString& nome)
+void TEvaluationChoices::showTemporadas(const QString& nome)
 {
+    // "INDIVIDUAL" has no seasons, whichever list chose it.
+    if (nome == GrupoIndividual) {
+        Refill(cpTemporada, {});
+        return;
+    }
     const TableModel& groups = *m_dm.qGrupos();
     QStringList seasons;
     for (int row = 0; row < groups.rowCount(); ++row)
@@ -219,7 +224,7 @@ void TEvaluationChoices::grupoByNumero()
     m_grupo = groups.value(row, QStringLiteral("Grupo")).toInt();
     const QString nome = groups.value(row, Nome).toString();
     Choose(cpGrupoNome, nome);
-    fillTemporadas(nome);
+    showTemporadas(nome);
 }
 
 void TEvaluationChoices::grupoByNome()
@@ -230,10 +235,7 @@ void TEvaluationChoices::grupoByNome()
     if (row < 0)
         return;
     m_grupo = groups.value(row, QStringLiteral("Grupo")).toInt();
-    if (nome != GrupoIndividual)
-        fillTemporadas(nome);
-    else
-        Refill(cpTemporada, {});
+    showTemporadas(nome);
     Choose(cpGrupo, QString::number(m_grupo));
 }
 

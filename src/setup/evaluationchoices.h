@@ -73,7 +73,7 @@ private:
     void fillAvaliados();
     void fillGrupos();
     void fillProtocolos();
-    void fillTemporadas(const QString& nome);
+    void showTemporadas(const QString& nome);
 
     void avaliadoChosen(const QString& column, const QString& text);
     void grupoByNumero();

@@ -146,6 +146,7 @@ void TfrmNovaAvaliacao::buildWindow()
     Place(details, 0, 4, QStringLiteral("FC de Repouso"), cpFCRepouso, btFCRepouso);
     Place(details, 0, 5, QStringLiteral("% Gordura"), cpGordura);
     Place(details, 0, 6, QStringLiteral("Nível de Aptidão"), c.cpIndividuo);
+    details->setHorizontalSpacing(10);
     details->setColumnStretch(7, 1);
     person->addLayout(details, 2, 0, 1, 3);
     person->setColumnStretch(1, 1);
@@ -236,6 +237,10 @@ void TfrmNovaAvaliacao::buildWindow()
     m_exits = new FieldExits(this);
     m_exits->watch(cpPeso, [this] { return checkPeso(); });
     m_exits->watch(cpGordura, [this] { return checkGordura(); });
+
+    // The small buttons beside the lists keep the rows as low as the lists.
+    for (QPushButton* button : {btNovoAvaliador, btNovoAvaliado, btNovoGrupo, btNovoProtocolo, btFCRepouso})
+        button->setIconSize(QSize(20, 20));
 
     connect(btNovoAvaliador, &QPushButton::clicked, m_choices, &TEvaluationChoices::NovoAvaliador);
     connect(btNovoAvaliado, &QPushButton::clicked, m_choices, &TEvaluationChoices::NovoAvaliado);

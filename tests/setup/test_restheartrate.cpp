@@ -140,14 +140,15 @@ void TestRestHeartRate::keepsReadingAndAcknowledging()
     for (int i = 0; i < 5; ++i)
         shown = bench.reader.tick(bench.poller);
     QCOMPARE(line.written(), FrameAcknowledge().repeated(5));
-    // One beat of 86 bpm, then five of 60: modes 86, 86, 60, 60, 60, 60, whose mean is 68,7.
-    QCOMPARE(shown.value, std::optional(QStringLiteral("68")));
+    // The reading already on its way still beats at 86 bpm, the next four at 60: the modes are
+    // 86, 86, 86, 86 (a tie goes to the earliest slot), 60, 60, and their mean is 77,3.
+    QCOMPARE(shown.value, std::optional(QStringLiteral("77")));
     QCOMPARE(bench.poller.linkState(), int(LinkReading));
 }
 
 void TestRestHeartRate::noSerialPorts()
 {
-    Bench bench({});
+    Bench bench{QString()};
     const RestHeartRateShown shown = bench.reader.tick(bench.poller);
     QCOMPARE(shown.status, std::optional(QStringLiteral("Portas Seriais\rnão encontradas!")));
     QVERIFY(!shown.value);
@@ -161,11 +162,16 @@ void TestRestHeartRate::moreThanTenFailuresSayTheInterfaceIsMissing()
     auto script = AnswerAsInterface(line);
     bench.reader.tick(bench.poller);
     script->plugged = false;
-    for (int tick = 1; tick <= 10; ++tick) {
-        const RestHeartRateShown shown = bench.reader.tick(bench.poller);
-        QVERIFY2(!shown.status, qPrintable(QString::number(tick)));
+    // The reading already on its way is still taken; then every tick fails, and the eleventh
+    // failure in a row says the Interface is missing.
+    RestHeartRateShown shown = bench.reader.tick(bench.poller);
+    QCOMPARE(bench.poller.linkFailures(), 0);
+    for (int failures = 1; failures <= 10; ++failures) {
+        shown = bench.reader.tick(bench.poller);
+        QCOMPARE(bench.poller.linkFailures(), failures);
+        QVERIFY(!shown.status);
     }
-    const RestHeartRateShown shown = bench.reader.tick(bench.poller);
+    shown = bench.reader.tick(bench.poller);
     QCOMPARE(shown.status, std::optional(QStringLiteral("Interface do Aerion\r não encontrada!")));
     QCOMPARE(shown.value, std::optional(NoRateText));
     // The port stays open: the reader keeps trying on it.
