@@ -1,6 +1,7 @@
 #include "setup/countdown.h"
 
 #include "core/format.h"
+#include "setup/beeps.h"
 
 namespace {
 
@@ -27,6 +28,18 @@ CountdownSecond NextSecond(int remaining)
     second.text = CountdownText(second.remaining);
     second.shortBeep = second.remaining < BeepsBelow;
     return second;
+}
+
+bool CountDownOneSecond(int& remaining, const std::function<void(const QString&)>& show)
+{
+    const CountdownSecond second = NextSecond(remaining);
+    remaining = second.remaining;
+    if (second.over)
+        return true;
+    show(second.text);
+    if (second.shortBeep)
+        PlayBeep(Beep::Short);
+    return false;
 }
 
 StageLoad StageLoadOf(const TProtocolo& protocolo, int estagio)

@@ -3,6 +3,7 @@
 #include "core/records.h"
 
 #include <QString>
+#include <functional>
 
 // The countdowns before a test and before each stage change.
 
@@ -19,6 +20,10 @@ struct CountdownSecond
     bool over = false; // remaining reached 0 or less
 };
 CountdownSecond NextSecond(int remaining);
+
+// Counts one second of a countdown down: shows the time left and beeps short in its last five
+// seconds. True once it is over (nothing shown then).
+bool CountDownOneSecond(int& remaining, const std::function<void(const QString&)>& show);
 
 // The next stage's load as the stage-change window shows it: the caption "Carga (km/h)" with
 // Carga on the treadmill, "Carga (watts)" with Carga for a cycle protocol in watts, "Carga

@@ -291,37 +291,36 @@ QString TEvaluationChoices::nomeAvaliado() const
     return cpNome->currentText();
 }
 
+std::optional<qint64> TEvaluationChoices::insert(TRecordEditor& editor, Table table, TableModel& model)
+{
+    return RecordOperations(m_dm, table, model, editor).Inserir();
+}
+
 void TEvaluationChoices::NovoAvaliador()
 {
     TfrmNovoAvaliador editor(m_window);
-    RecordOperations operations(m_dm, Table::Avaliadores, *m_dm.qAvaliadores(), editor);
-    if (!operations.Inserir())
+    if (!insert(editor, Table::Avaliadores, *m_dm.qAvaliadores()))
         return;
-    const QString nome = editor.EditedRow().value(Nome).toString();
     fillAvaliadores();
-    SelectAvaliador(nome);
+    SelectAvaliador(editor.EditedRow().value(Nome).toString());
 }
 
 void TEvaluationChoices::NovoAvaliado()
 {
     TfrmNovoAvaliado editor(m_window);
-    RecordOperations operations(m_dm, Table::Avaliados, *m_dm.qAvaliados(), editor);
-    const std::optional<qint64> key = operations.Inserir();
-    if (!key)
-        return;
-    fillAvaliados();
-    SelectAvaliado(QString::number(*key));
+    if (const std::optional<qint64> key = insert(editor, Table::Avaliados, *m_dm.qAvaliados())) {
+        fillAvaliados();
+        SelectAvaliado(QString::number(*key));
+    }
 }
 
 void TEvaluationChoices::NovoGrupo()
 {
     TfrmNovoGrupo editor(m_window);
-    RecordOperations operations(m_dm, Table::Grupos, *m_dm.qGrupos(), editor);
-    const std::optional<qint64> key = operations.Inserir();
-    if (!key)
-        return;
-    fillGrupos();
-    SelectGrupo(QString::number(*key));
+    if (const std::optional<qint64> key = insert(editor, Table::Grupos, *m_dm.qGrupos())) {
+        fillGrupos();
+        SelectGrupo(QString::number(*key));
+    }
 }
 
 void TEvaluationChoices::NovoProtocolo()

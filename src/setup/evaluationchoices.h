@@ -1,11 +1,15 @@
 #pragma once
 
+#include "store/schema.h"
+
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
 class QWidget;
+class TRecordEditor;
 class TableModel;
 class TfrmDM;
 
@@ -81,6 +85,8 @@ private:
     void grupoByTemporada();
     void protocoloByNumero();
     void protocoloByNome();
+    // Inserts a record through its editor; its key when it was stored.
+    std::optional<qint64> insert(TRecordEditor& editor, Table table, TableModel& model);
 
     TfrmDM& m_dm;
     QWidget* m_window;

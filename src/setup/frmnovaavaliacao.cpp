@@ -235,8 +235,8 @@ void TfrmNovaAvaliacao::buildWindow()
     ui::CenterOnMain(this);
 
     m_exits = new FieldExits(this);
-    m_exits->watch(cpPeso, [this] { return checkPeso(); });
-    m_exits->watch(cpGordura, [this] { return checkGordura(); });
+    m_exits->watch(cpPeso, [this] { return checkNumber(cpPeso, PesoExit); });
+    m_exits->watch(cpGordura, [this] { return checkNumber(cpGordura, GorduraExit); });
 
     // The small buttons beside the lists keep the rows as low as the lists.
     for (QPushButton* button : {btNovoAvaliador, btNovoAvaliado, btNovoGrupo, btNovoProtocolo, btFCRepouso})
@@ -312,25 +312,14 @@ void TfrmNovaAvaliacao::setParametersOpener(ParametersOpener opener)
     btParametros->setEnabled(bool(m_openParameters));
 }
 
-bool TfrmNovaAvaliacao::checkPeso()
+bool TfrmNovaAvaliacao::checkNumber(QLineEdit* field, FieldExit (*rule)(const QString&))
 {
-    const FieldExit exit = PesoExit(cpPeso->text());
-    cpPeso->setText(exit.text);
+    const FieldExit exit = rule(field->text());
+    field->setText(exit.text);
     if (exit.ok())
         return true;
     ui::ShowError(exit.error, this);
-    cpPeso->setFocus();
-    return false;
-}
-
-bool TfrmNovaAvaliacao::checkGordura()
-{
-    const FieldExit exit = GorduraExit(cpGordura->text());
-    cpGordura->setText(exit.text);
-    if (exit.ok())
-        return true;
-    ui::ShowError(exit.error, this);
-    cpGordura->setFocus();
+    field->setFocus();
     return false;
 }
 
@@ -355,7 +344,8 @@ void TfrmNovaAvaliacao::Iniciar()
 {
     // A field left with a refused value keeps the evaluation from starting, as leaving it would.
     m_exits->discard();
-    if (!m_exits->run([this] { return checkPeso(); }) || !m_exits->run([this] { return checkGordura(); }))
+    if (!m_exits->run(
+            [this] { return checkNumber(cpPeso, PesoExit) && checkNumber(cpGordura, GorduraExit); }))
         return;
 
     const TEvaluationChoices& c = *m_choices;

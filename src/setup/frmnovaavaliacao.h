@@ -66,8 +66,8 @@ private:
     void buildWindow();
     void restoreKeptEntries();
     void keepEntries() const;
-    bool checkPeso();
-    bool checkGordura();
+    // A number field's exit: the rule's text shown, or its message and the focus back.
+    bool checkNumber(QLineEdit* field, FieldExit (*rule)(const QString&));
     void readRestHeartRate();
     void openParameters();
     void Iniciar();

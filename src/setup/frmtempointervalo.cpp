@@ -69,14 +69,8 @@ void TfrmTempoIntervalo::ShowStageChange(int estagiosRestantes, int segundos, co
 
 void TfrmTempoIntervalo::tick()
 {
-    const CountdownSecond second = NextSecond(m_remaining);
-    m_remaining = second.remaining;
-    if (!second.over) {
-        cpTempo->setText(second.text);
-        if (second.shortBeep)
-            PlayBeep(Beep::Short);
+    if (!CountDownOneSecond(m_remaining, [this](const QString& text) { cpTempo->setText(text); }))
         return;
-    }
     tmInterseg->stop();
     if (m_remaining == 0)
         PlayBeep(Beep::Final);

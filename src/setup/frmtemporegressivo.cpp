@@ -53,14 +53,8 @@ void TfrmTempoRegressivo::tick()
         SendFrame(poller.port(), FrameAcknowledge());
         PurgePort(poller.port());
     });
-    const CountdownSecond second = NextSecond(m_remaining);
-    m_remaining = second.remaining;
-    if (!second.over) {
-        cpTempo->setText(second.text);
-        if (second.shortBeep)
-            PlayBeep(Beep::Short);
+    if (!CountDownOneSecond(m_remaining, [this](const QString& text) { cpTempo->setText(text); }))
         return;
-    }
     PlayBeep(Beep::Final);
     tmTempo->stop();
     accept();
