@@ -79,14 +79,13 @@ QGroupBox* Group(const QString& title, QGridLayout* grid)
 
 TfrmNovaAvaliacao::TfrmNovaAvaliacao(TfrmDM& dm, InterfaceLink& link, QWidget* parent,
                                      SpreadsheetApp spreadsheet)
-    : QDialog(parent), m_dm(dm), m_link(link), m_spreadsheet(spreadsheet),
-      m_choices(new TEvaluationChoices(dm, this))
+    : QDialog(parent), m_dm(dm), m_link(link), m_choices(new TEvaluationChoices(dm, this))
 {
     setObjectName(QStringLiteral("frmNovaAvaliacao"));
     setWindowTitle(QStringLiteral("Nova Avaliação"));
     buildWindow();
 
-    const QString warning = SpreadsheetWarning(m_spreadsheet);
+    const QString warning = SpreadsheetWarning(spreadsheet);
     if (!warning.isEmpty()) {
         for (QWidget* control :
              {static_cast<QWidget*>(cpExportarAutoExcel), static_cast<QWidget*>(lbPlanilhaModelo),

@@ -74,7 +74,6 @@ private:
 
     TfrmDM& m_dm;
     InterfaceLink& m_link;
-    SpreadsheetApp m_spreadsheet;
     ParametersOpener m_openParameters;
     TProtocolo m_protocolo;
     TEvaluationChoices* m_choices;
