@@ -88,6 +88,13 @@ public:
     bool scanBusy() const { return m_scanBusy; }
     bool acceptsOlderElectronics() const { return m_acceptOlder; }
 
+    // For the windows that hold the conversation themselves while polling is off (on the link
+    // thread): the link state and the failure count they leave are the ones the next user finds.
+    void setLinkState(int state) { m_linkState = state; }
+    int linkFailures() const { return m_linkFailures; }
+    void countFailure() { fail(); }
+    void clearFailures() { m_linkFailures = 0; }
+
     // The Interface port (null when closed) and its receive buffer, for the windows that read
     // the Interface while polling is off (on the link thread).
     SerialIo* port() const { return m_port.get(); }

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/records.h"
+#include "setup/evaluationrules.h"
+#include "setup/newevaluation.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <functional>
+
+class FieldExits;
+class InterfaceLink;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class TEvaluationChoices;
+class TfrmDM;
+
+// "Nova Avaliação": who is tested, in which group, by whom, under which protocol, with body mass,
+// height, body fat, rest heart rate, fitness level and observations, and whether the results go
+// to a spreadsheet after the test. Persons, groups, evaluators and protocols can be created on the
+// spot, the rest heart rate read from the receiver, and the entries kept for the next evaluation
+// ("Manter dados").
+//
+// Use (polling off):
+//     TfrmNovaAvaliacao dialog(dm, link, parent);
+//     dialog.setParametersOpener(...);                // "&Parâmetros"
+//     dialog.Prepare(avaliacao, now, aquisicaoFC);
+//     if (dialog.exec() == QDialog::Accepted) {
+//         dialog.evaluation().fill(dados);            // the header's person part
+//         protocolo = dialog.protocolo();             // loaded by the start checks
+//     }
+// When the start checks pass, the dialog writes "ManterDados" and, when it is set, the entries
+// kept for the next evaluation, then closes confirmed. Cancelling changes nothing.
+class TfrmNovaAvaliacao : public QDialog
+{
+    Q_OBJECT
+public:
+    // Opens the system parameters (modally) over the given window.
+    using ParametersOpener = std::function<void(QWidget* parent)>;
+
+    TfrmNovaAvaliacao(TfrmDM& dm, InterfaceLink& link, QWidget* parent = nullptr,
+                      SpreadsheetApp spreadsheet = {});
+
+    // Shows the evaluation's number and date, enables the rest-heart-rate reading when the heart
+    // rate comes from the receiver ("AquisicaoFC"), and, when "ManterDados" is set, restores the
+    // entries kept from the last evaluation.
+    void Prepare(int avaliacao, const QDateTime& data, bool heartRateAutomatic);
+    // "&Parâmetros" is enabled once an opener is set.
+    void setParametersOpener(ParametersOpener opener);
+
+    // What the confirmed dialog hands over.
+    NewEvaluation evaluation() const;
+    const TProtocolo& protocolo() const { return m_protocolo; }
+
+    TEvaluationChoices& choices() const { return *m_choices; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWindow();
+    void restoreKeptEntries();
+    void keepEntries() const;
+    // A number field's exit: the rule's text shown, or its message and the focus back.
+    bool checkNumber(QLineEdit* field, FieldExit (*rule)(const QString&));
+    void readRestHeartRate();
+    void openParameters();
+    void Iniciar();
+
+    TfrmDM& m_dm;
+    InterfaceLink& m_link;
+    ParametersOpener m_openParameters;
+    TProtocolo m_protocolo;
+    TEvaluationChoices* m_choices;
+    FieldExits* m_exits = nullptr;
+
+    QLineEdit* cpAvaliacao = nullptr;
+    QLineEdit* cpData = nullptr;
+    QLineEdit* cpPeso = nullptr;
+    QSpinBox* cpFCRepouso = nullptr;
+    QLineEdit* cpGordura = nullptr;
+    QPlainTextEdit* cpObs = nullptr;
+    QCheckBox* cpManterDados = nullptr;
+    QCheckBox* cpExportarAutoExcel = nullptr;
+    QLabel* lbPlanilhaModelo = nullptr;
+    QComboBox* cpPlanilhaModelo = nullptr;
+    QPushButton* btNovoAvaliador = nullptr;
+    QPushButton* btNovoAvaliado = nullptr;
+    QPushButton* btNovoGrupo = nullptr;
+    QPushButton* btNovoProtocolo = nullptr;
+    QPushButton* btFCRepouso = nullptr;
+    QPushButton* btIniciar = nullptr;
+    QPushButton* btCancelar = nullptr;
+    QPushButton* btParametros = nullptr;
+    QPushButton* btGrafico = nullptr;
+};
