@@ -11,11 +11,10 @@
 #include "registries/frmsobre.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
+#include "support/windowshots.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
-#include <QLabel>
 #include <QTableView>
 
 class TestWindowShots : public QObject
@@ -66,32 +65,6 @@ private:
                                     {"AvaliadorPadrao", 1}}));
     }
 
-    // Every visible control lies inside the window, and every caption fits its label or button.
-    void checkAndSave(QWidget& window, const QString& name)
-    {
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QRect inside = window.rect();
-        for (QWidget* child : window.findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->window() != &window)
-                continue;
-            const QRect at(child->mapTo(&window, QPoint(0, 0)), child->size());
-            QVERIFY2(inside.contains(at), qPrintable(name + ": " + child->objectName() + " outside"));
-            if (const auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty())
-                QVERIFY2(label->width() >= label->minimumSizeHint().width(),
-                         qPrintable(name + ": " + label->text() + " cut"));
-            if (const auto* button = qobject_cast<QAbstractButton*>(child);
-                button && !button->text().isEmpty())
-                QVERIFY2(button->width() >= button->minimumSizeHint().width(),
-                         qPrintable(name + ": " + button->text() + " cut"));
-        }
-        const QString folder = qEnvironmentVariable("AERION_SHOTS_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            QVERIFY(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-        }
-    }
-
 private slots:
     void init()
     {
@@ -117,32 +90,32 @@ private slots:
         QVERIFY(editor.OpenChange(protocolo));
         for (int s = 1; s < stage; ++s)
             editor.findChild<QAbstractButton*>("btProximo")->click();
-        checkAndSave(editor, name);
+        CheckLayoutAndSave(editor, name);
     }
 
     void personEditor()
     {
         TfrmNovoAvaliado editor;
         editor.ShowRow(RowValues(*f->dm->qAvaliados(), 0), false);
-        checkAndSave(editor, QStringLiteral("avaliado"));
+        CheckLayoutAndSave(editor, QStringLiteral("avaliado"));
     }
 
     void laboratory()
     {
         TfrmCadLaboratorio window(*f->dm);
-        checkAndSave(window, QStringLiteral("laboratorio"));
+        CheckLayoutAndSave(window, QStringLiteral("laboratorio"));
     }
 
     void lists()
     {
         TfrmCadProtocolos protocolos(*f->dm);
-        checkAndSave(protocolos, QStringLiteral("protocolos"));
+        CheckLayoutAndSave(protocolos, QStringLiteral("protocolos"));
         TfrmCadAvaliados avaliados(*f->dm);
-        checkAndSave(avaliados, QStringLiteral("avaliados"));
+        CheckLayoutAndSave(avaliados, QStringLiteral("avaliados"));
         TfrmCadGrupos grupos(*f->dm);
-        checkAndSave(grupos, QStringLiteral("grupos"));
+        CheckLayoutAndSave(grupos, QStringLiteral("grupos"));
         TfrmSobre sobre;
-        checkAndSave(sobre, QStringLiteral("sobre"));
+        CheckLayoutAndSave(sobre, QStringLiteral("sobre"));
     }
 };
 
