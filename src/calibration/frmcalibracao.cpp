@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -43,13 +44,15 @@ QPushButton* PictureButton(const QString& picture, const QString& hint, const ch
 } // namespace
 
 // A number display with its edit box laid over it (hidden until a click or an arrow opens
-// editing) and a pair of arrows beside it.
+// editing) and a pair of arrows beside it. The box is placed where placement says whenever
+// editing opens or its text changes.
 class ValueEditor : public QWidget
 {
     Q_OBJECT
 public:
-    ValueEditor(const QString& name, const QString& text, int valueWidth, QWidget* parent)
-        : QWidget(parent), m_area(new QWidget(this)),
+    ValueEditor(const QString& name, const QString& text, int valueWidth,
+                std::function<EditPlacement()> placement, QWidget* parent)
+        : QWidget(parent), m_placement(std::move(placement)), m_area(new QWidget(this)),
           m_display(new NumberDisplay(text, NumberPixels, CalibrationNumberColour, m_area)),
           m_edit(new QLineEdit(m_area))
     {
@@ -90,7 +93,10 @@ public:
         connect(up, &QToolButton::clicked, this, &ValueEditor::up);
         connect(down, &QToolButton::clicked, this, &ValueEditor::down);
         connect(m_edit, &QLineEdit::returnPressed, this, &ValueEditor::enterPressed);
-        connect(m_edit, &QLineEdit::textChanged, this, &ValueEditor::textChanged);
+        connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            place();
+            emit textChanged(text);
+        });
     }
 
     NumberDisplay* display() const { return m_display; }
@@ -100,6 +106,7 @@ public:
     // The edit box takes the display's text, shows itself and takes the focus.
     void openEditing()
     {
+        place();
         m_edit->setText(m_display->text());
         m_edit->show();
         m_edit->setFocus();
@@ -113,11 +120,6 @@ public:
         m_edit->hide();
     }
 
-    void place(const EditPlacement& placement)
-    {
-        m_edit->setGeometry(placement.left, EditTop, placement.width, ValueHeight - 2 * EditTop);
-    }
-
 signals:
     void up();
     void down();
@@ -125,6 +127,13 @@ signals:
     void textChanged(const QString& text);
 
 private:
+    void place()
+    {
+        const EditPlacement placement = m_placement();
+        m_edit->setGeometry(placement.left, EditTop, placement.width, ValueHeight - 2 * EditTop);
+    }
+
+    std::function<EditPlacement()> m_placement;
     QWidget* m_area;
     NumberDisplay* m_display;
     QLineEdit* m_edit;
@@ -153,7 +162,9 @@ TfrmCalibracao::TfrmCalibracao(StationLink& station, QWidget* parent)
     typePanel->bodyLayout()->addLayout(types);
 
     m_litrosPanel = new HeadedPanel(QStringLiteral("Litros"), this);
-    m_litro = new ValueEditor(QStringLiteral("Litro"), VolumeText(0), 205, m_litrosPanel->body());
+    m_litro = new ValueEditor(
+        QStringLiteral("Litro"), VolumeText(0), 205,
+        [this] { return VolumeEditPlacement(int(VolumeText(m_volume).size())); }, m_litrosPanel->body());
     m_litroOK = PictureButton(QStringLiteral("imDialogOkApply"), QStringLiteral("Confirmar"), "btLitroOK",
                               m_litrosPanel->body());
     m_litroOK->setEnabled(false);
@@ -164,7 +175,9 @@ TfrmCalibracao::TfrmCalibracao(StationLink& station, QWidget* parent)
     m_litrosPanel->bodyLayout()->addLayout(litroButtons);
 
     auto* pulsosPanel = new HeadedPanel(QStringLiteral("Pulsos"), this);
-    m_pulso = new ValueEditor(QStringLiteral("Pulso"), PulsesText(0), 230, pulsosPanel->body());
+    m_pulso = new ValueEditor(
+        QStringLiteral("Pulso"), PulsesText(0), 230,
+        [this] { return PulsesEditPlacement(int(PulsesText(m_pulses).size())); }, pulsosPanel->body());
     m_lerPulsos = PictureButton(QStringLiteral("imSystemRun"), QStringLiteral("Ler Pulsos..."), "btLerPulsos",
                                 pulsosPanel->body());
     m_pulsoOK = PictureButton(QStringLiteral("imDialogOkApply"), QStringLiteral("Confirmar"), "btPulsoOK",
@@ -217,18 +230,14 @@ TfrmCalibracao::TfrmCalibracao(StationLink& station, QWidget* parent)
     connect(m_litro, &ValueEditor::up, this, [this] { volumeStep(true); });
     connect(m_litro, &ValueEditor::down, this, [this] { volumeStep(false); });
     connect(m_litro, &ValueEditor::enterPressed, this, &TfrmCalibracao::confirmVolume);
-    connect(m_litro, &ValueEditor::textChanged, this, [this](const QString& text) {
-        m_litroOK->setEnabled(!text.isEmpty());
-        m_litro->place(VolumeEditPlacement(int(VolumeText(m_volume).size())));
-    });
+    connect(m_litro, &ValueEditor::textChanged, this,
+            [this](const QString& text) { m_litroOK->setEnabled(!text.isEmpty()); });
     connect(m_litroOK, &QPushButton::clicked, this, &TfrmCalibracao::confirmVolume);
     connect(m_pulso, &ValueEditor::up, this, [this] { pulsesStep(true); });
     connect(m_pulso, &ValueEditor::down, this, [this] { pulsesStep(false); });
     connect(m_pulso, &ValueEditor::enterPressed, this, &TfrmCalibracao::confirmPulses);
-    connect(m_pulso, &ValueEditor::textChanged, this, [this](const QString& text) {
-        m_pulsoOK->setEnabled(!text.isEmpty() || m_reading);
-        m_pulso->place(PulsesEditPlacement(int(PulsesText(m_pulses).size())));
-    });
+    connect(m_pulso, &ValueEditor::textChanged, this,
+            [this](const QString& text) { m_pulsoOK->setEnabled(!text.isEmpty() || m_reading); });
     connect(m_pulsoOK, &QPushButton::clicked, this, &TfrmCalibracao::confirmPulses);
     connect(m_lerPulsos, &QPushButton::clicked, this, &TfrmCalibracao::lerPulsos);
     connect(&m_tick, &QTimer::timeout, this, &TfrmCalibracao::tick);

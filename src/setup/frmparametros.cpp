@@ -85,7 +85,6 @@ TfrmParametros::TfrmParametros(StationLink& station, QWidget* parent) : QDialog(
     m_ic->setObjectName(QStringLiteral("cpIC"));
     ui::MakeNumberField(m_ic);
     QPushButton* calibrate = MakePictureButton(QStringLiteral("imSystemRun"), {}, "btCalPulsoMM");
-    calibrate->setParent(calibration->body());
     auto* index = new QHBoxLayout;
     index->addWidget(MakeLabel(QStringLiteral("Índice de Calibração (Litro x Pulso)"), m_ic));
     index->addWidget(m_ic, 1);

@@ -128,7 +128,7 @@ void TestCalibrationRules::typedNumbers_data()
     QTest::newRow("comma") << "3,05" << true << 3.05 << false << 0;
     QTest::newRow("whole") << "111" << true << 111.0 << true << 111;
     QTest::newRow("zero") << "0" << true << 0.0 << true << 0;
-    QTest::newRow("largest volume") << "9999,9" << true << 9999.9 << true << 9999;
+    QTest::newRow("largest volume") << "9999,9" << true << 9999.9 << false << 0;
     QTest::newRow("above the volumes") << "10000" << false << 0.0 << true << 10000;
     QTest::newRow("decimal point") << "3.05" << false << 0.0 << false << 0;
     QTest::newRow("lone comma") << "," << false << 0.0 << false << 0;

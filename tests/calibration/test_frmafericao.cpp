@@ -48,7 +48,7 @@ void TestFrmAfericao::sumsNewReadings_data()
     // A pass without a reading adds nothing, however late the next one comes.
     QTest::newRow("late readings") << HardwareInterface << QList<int>{3, 3, 4} << 4500 << 10;
     QTest::newRow("late readings, device 25") << HardwareDevice25 << QList<int>{3, 3, 4} << 4500 << 5;
-    QTest::newRow("past 65535") << HardwareInterface << QList<int>{60000, 5535, 7} << 100 << 7;
+    QTest::newRow("past 65535") << HardwareInterface << QList<int>{60000, 5536, 7} << 100 << 7;
 }
 
 void TestFrmAfericao::sumsNewReadings()

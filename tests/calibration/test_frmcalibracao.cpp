@@ -8,8 +8,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-Q_DECLARE_METATYPE(CalibrationType)
-
 namespace {
 
 QToolButton* Arrow(QWidget& window, const char* arrows, bool up)

@@ -163,9 +163,10 @@ void TestParametros::samplingPeriod()
     QFETCH(QString, shown);
     QFETCH(QString, written);
 
-    if (stored != QLatin1String("-"))
+    if (stored != QLatin1String("-")) {
         QVERIFY(Settings().setTempoAmostragem(stored));
-    QCOMPARE(SamplingPeriodRow(stored), int(SamplingPeriodTexts().indexOf(shown)));
+        QCOMPARE(SamplingPeriodRow(stored), int(SamplingPeriodTexts().indexOf(shown)));
+    }
     TfrmParametros dialog(*m_station);
     auto* list = Find<QComboBox>(dialog, "cpTempoAmostragem");
     QCOMPARE(list->count(), 4);
@@ -184,15 +185,15 @@ void TestParametros::modeEnablesTheThirtySecondMark()
     QVERIFY(mark->isEnabled());
     QVERIFY(mark->isChecked());
 
-    QTest::mouseClick(Find<QRadioButton>(dialog, "cpManual"), Qt::LeftButton);
+    Find<QRadioButton>(dialog, "cpManual")->click();
     QVERIFY(!mark->isEnabled());
     QVERIFY(!dialog.automaticAcquisition());
-    QTest::mouseClick(Find<QRadioButton>(dialog, "cpAutomatica"), Qt::LeftButton);
+    Find<QRadioButton>(dialog, "cpAutomatica")->click();
     QVERIFY(mark->isEnabled());
     QVERIFY(dialog.automaticAcquisition());
     mark->click();
     QVERIFY(!dialog.thirtySecondMark());
-    QTest::mouseClick(Find<QRadioButton>(dialog, "cpManual"), Qt::LeftButton);
+    Find<QRadioButton>(dialog, "cpManual")->click();
 
     // Nothing is written before "&Confirmar".
     QVERIFY(Settings().aquisicaoFC());

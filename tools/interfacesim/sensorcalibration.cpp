@@ -41,14 +41,15 @@ bool SensorCalibration::command(const QString& line, qint64 nowMs)
     if (words.isEmpty())
         return false;
     const QString name = words.first().toLower();
-    Mode mode;
+    Mode mode = Mode::Breathe;
     double amount = 0;
     qint64 duration = 0;
     if ((name == QLatin1String("rest") || name == QLatin1String("breathe")) && words.size() == 1) {
         mode = name == QLatin1String("rest") ? Mode::Rest : Mode::Breathe;
     } else if (name == QLatin1String("stroke") && (words.size() == 2 || words.size() == 3)) {
         const std::optional<double> pulses = NumberOf(words[1]);
-        const std::optional<double> ms = words.size() == 3 ? NumberOf(words[2]) : double(DefaultStrokeMs);
+        const std::optional<double> ms =
+            words.size() == 3 ? NumberOf(words[2]) : std::optional<double>(DefaultStrokeMs);
         if (!pulses || !ms)
             return false;
         mode = Mode::Stroke;
@@ -116,10 +117,11 @@ QByteArray SensorCalibration::apply(QByteArray output, qint64 nowMs)
 
 QCommandLineOption CalibrationControlOption()
 {
-    return {QStringLiteral("control"),
-            QStringLiteral("Read calibration commands from PATH (- for standard input) as they come: "
-                           "stroke N [MS], flow RATE, rest, breathe."),
-            QStringLiteral("PATH")};
+    return QCommandLineOption(
+        QStringLiteral("control"),
+        QStringLiteral("Read calibration commands from PATH (- for standard input) as they come: "
+                       "stroke N [MS], flow RATE, rest, breathe."),
+        QStringLiteral("PATH"));
 }
 
 CalibrationControl::CalibrationControl(const QString& path)
