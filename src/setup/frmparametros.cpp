@@ -75,9 +75,11 @@ TfrmParametros::TfrmParametros(StationLink& station, QWidget* parent) : QDialog(
     modes->addWidget(m_manual, 0, 1);
     modes->addWidget(fcModa, 0, 2, Qt::AlignRight);
     // The mark belongs to automatic acquisition: it sits under it, indented.
-    modes->addWidget(m_exibirFC30s, 1, 0, 1, 3);
+    auto* mark = new QHBoxLayout;
+    mark->addSpacing(20);
+    mark->addWidget(m_exibirFC30s);
+    modes->addLayout(mark, 1, 0, 1, 3);
     modes->setColumnStretch(1, 1);
-    m_exibirFC30s->setContentsMargins(20, 0, 0, 0);
     acquisition->bodyLayout()->addLayout(modes);
 
     auto* calibration = new HeadedPanel(QStringLiteral("Calibração"), this);

@@ -226,6 +226,7 @@ void TestFrmCalibracao::arrowsStopAtTheirBounds()
         QTest::mouseClick(Arrow(dialog, "spLitro", true), Qt::LeftButton);
     QCOMPARE(litro->text(), QStringLiteral("0,30"));
     QCOMPARE(dialog.volume(), 0.3);
+    CheckLayoutAndSave(dialog, QStringLiteral("calibracao-editando"));
     QTest::mouseClick(Button(dialog, "btLitroOK"), Qt::LeftButton);
     QCOMPARE(Text(dialog, "instLitro"), QStringLiteral("0,30"));
 
