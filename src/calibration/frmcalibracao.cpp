@@ -1,8 +1,8 @@
 #include "calibration/frmcalibracao.h"
 
 #include "calibration/calibrationparts.h"
-#include "core/format.h"
 #include "link/stationlink.h"
+#include "ui/dialogbuttons.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -28,6 +28,11 @@ constexpr int TickMs = 10;
 const QString VolumeRefused =
     QStringLiteral("O valor de Litros informado não é válido! Informe de 0 a 9999,9.");
 const QString PulsesRefused = QStringLiteral("O número de Pulsos informado não é válido!");
+
+QString RemainingText(int seconds)
+{
+    return QStringLiteral("Tempo Restante: %1s").arg(seconds);
+}
 
 QPushButton* PictureButton(const QString& picture, const QString& hint, const char* name, QWidget* parent)
 {
@@ -199,18 +204,7 @@ TfrmCalibracao::TfrmCalibracao(StationLink& station, QWidget* parent)
     m_ic->setObjectName(QStringLiteral("cpIC"));
     indexPanel->bodyLayout()->addWidget(m_ic);
 
-    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    confirmar->setObjectName(QStringLiteral("btConfirmar"));
-    confirmar->setIcon(ui::Picture(QStringLiteral("imDialogOkApply")));
-    auto* cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
-    cancelar->setObjectName(QStringLiteral("btCancelar"));
-    cancelar->setIcon(ui::Picture(QStringLiteral("imDialogCancel")));
-    for (QPushButton* button : {confirmar, cancelar})
-        button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmar);
-    buttons->addWidget(cancelar);
+    const ui::ConfirmCancel buttons = ui::MakeConfirmCancel(this);
 
     auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -220,7 +214,7 @@ TfrmCalibracao::TfrmCalibracao(StationLink& station, QWidget* parent)
     layout->addWidget(m_litrosPanel, 1, 0);
     layout->addWidget(pulsosPanel, 1, 1);
     layout->addWidget(indexPanel, 2, 0, 1, 2);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addLayout(buttons.row, 3, 0, 1, 2);
 
     m_tick.setObjectName(QStringLiteral("tmMiniSensor"));
     m_tick.setInterval(TickMs);
@@ -243,11 +237,8 @@ TfrmCalibracao::TfrmCalibracao(StationLink& station, QWidget* parent)
     connect(&m_tick, &QTimer::timeout, this, &TfrmCalibracao::tick);
     connect(&m_reader, &PulseReader::pulsesRead, this, &TfrmCalibracao::addReading);
     connect(&m_reader, &PulseReader::readingMissed, this, &TfrmCalibracao::flowOver);
-    connect(confirmar, &QPushButton::clicked, this, &TfrmCalibracao::confirmar);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.confirm, &QPushButton::clicked, this, &TfrmCalibracao::confirmar);
 }
-
-TfrmCalibracao::~TfrmCalibracao() = default;
 
 QString TfrmCalibracao::indexText() const
 {
@@ -324,7 +315,7 @@ void TfrmCalibracao::lerPulsos()
     showCount();
     if (m_readingType == CalibrationType::FluxoContinuo) {
         m_readingStartMs = m_clock.nowMs();
-        m_fluxoTempo->setText(QStringLiteral("Tempo Restante: %1s").arg(FlowSeconds));
+        m_fluxoTempo->setText(RemainingText(FlowSeconds));
         m_fluxoTempo->show();
         m_tick.start();
     }
@@ -334,8 +325,7 @@ void TfrmCalibracao::lerPulsos()
 void TfrmCalibracao::tick()
 {
     if (m_readingType == CalibrationType::FluxoContinuo)
-        m_fluxoTempo->setText(
-            QStringLiteral("Tempo Restante: %1s").arg(FlowSecondsLeft(m_clock.nowMs() - m_readingStartMs)));
+        m_fluxoTempo->setText(RemainingText(FlowSecondsLeft(m_clock.nowMs() - m_readingStartMs)));
 }
 
 bool TfrmCalibracao::flowOver(qint64 atMs)

@@ -25,7 +25,6 @@ class TfrmCalibracao : public QDialog
     Q_OBJECT
 public:
     explicit TfrmCalibracao(StationLink& station, QWidget* parent = nullptr);
-    ~TfrmCalibracao() override;
 
     QString indexText() const;
     CalibrationType type() const { return m_type; }

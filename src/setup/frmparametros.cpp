@@ -8,17 +8,16 @@
 #include "setup/frmparametrosrules.h"
 #include "store/settings.h"
 #include "ui/centeronmain.h"
+#include "ui/dialogbuttons.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
-#include "ui/pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,14 +92,7 @@ TfrmParametros::TfrmParametros(StationLink& station, QWidget* parent) : QDialog(
     index->addWidget(calibrate);
     calibration->bodyLayout()->addLayout(index);
 
-    QPushButton* confirmar = MakeButton(QStringLiteral("&Confirmar"), "btConfirmar");
-    confirmar->setIcon(ui::Picture(QStringLiteral("imDialogOkApply")));
-    QPushButton* cancelar = MakeButton(QStringLiteral("C&ancelar"), "btCancelar");
-    cancelar->setIcon(ui::Picture(QStringLiteral("imDialogCancel")));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmar);
-    buttons->addWidget(cancelar);
+    const ui::ConfirmCancel buttons = ui::MakeConfirmCancel(this);
 
     auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -110,7 +102,7 @@ TfrmParametros::TfrmParametros(StationLink& station, QWidget* parent) : QDialog(
     layout->addWidget(countdown, 0, 1);
     layout->addWidget(acquisition, 1, 0, 1, 2);
     layout->addWidget(calibration, 2, 0, 1, 2);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addLayout(buttons.row, 3, 0, 1, 2);
     ui::InstallEnterMovesOn(this);
 
     m_thirtySecondMark = settings.exibirFC30s();
@@ -124,8 +116,7 @@ TfrmParametros::TfrmParametros(StationLink& station, QWidget* parent) : QDialog(
     m_ic->installEventFilter(this);
     connect(fcModa, &QPushButton::clicked, this, &TfrmParametros::openMeanHeartRate);
     connect(calibrate, &QPushButton::clicked, this, &TfrmParametros::openCalibration);
-    connect(confirmar, &QPushButton::clicked, this, &TfrmParametros::confirmar);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.confirm, &QPushButton::clicked, this, &TfrmParametros::confirmar);
 }
 
 void TfrmParametros::chooseMode(bool automatic)

@@ -1,14 +1,12 @@
 #include "setup/frmparametrosfcmed.h"
 
-#include "registries/windowparts.h"
 #include "store/settings.h"
+#include "ui/dialogbuttons.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
-#include "ui/pictures.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,24 +30,16 @@ TfrmParametrosFCMed::TfrmParametrosFCMed(QWidget* parent) : QDialog(parent)
     boxes->addWidget(m_exibir);
     boxes->addWidget(m_log);
 
-    QPushButton* confirmar = MakeButton(QStringLiteral("&Confirmar"), "btConfirmar");
-    confirmar->setIcon(ui::Picture(QStringLiteral("imDialogOkApply")));
-    QPushButton* cancelar = MakeButton(QStringLiteral("C&ancelar"), "btCancelar");
-    cancelar->setIcon(ui::Picture(QStringLiteral("imDialogCancel")));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmar);
-    buttons->addWidget(cancelar);
+    const ui::ConfirmCancel buttons = ui::MakeConfirmCancel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     ui::InstallEnterMovesOn(this);
 
-    connect(confirmar, &QPushButton::clicked, this, &TfrmParametrosFCMed::confirmar);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.confirm, &QPushButton::clicked, this, &TfrmParametrosFCMed::confirmar);
 }
 
 void TfrmParametrosFCMed::confirmar()
