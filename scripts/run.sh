@@ -9,9 +9,13 @@ build=${AERION_BUILD_DIR:-$root/build}
 bin="$build/bin"
 if [[ -z "${AERION_SERIAL_PORTS:-}" && -x "$bin/interface-sim" ]]; then
   link=$(mktemp -u /tmp/aerion-interface.XXXXXX)
-  "$bin/interface-sim" --link "$link" &
+  # Lines appended to the control file act on the simulated sensor (calibration: see README.md).
+  control="$link.control"
+  : > "$control"
+  "$bin/interface-sim" --link "$link" --control "$control" &
   sim=$!
-  trap 'kill $sim 2>/dev/null || true; rm -f "$link"' EXIT
+  trap 'kill $sim 2>/dev/null || true; rm -f "$link" "$control"' EXIT
+  echo "Interface simulator: calibration commands go to $control" >&2
   for _ in $(seq 50); do [[ -e "$link" ]] && break; sleep 0.1; done
   export AERION_SERIAL_PORTS="$link"
 fi

@@ -1,5 +1,6 @@
 #include "evaluation/mainwindow.h"
 
+#include "calibration/frmafericao.h"
 #include "core/version.h"
 #include "evaluation/grapharea.h"
 #include "evaluation/livepanels.h"
@@ -13,6 +14,7 @@
 #include "registries/laboratoryrules.h"
 #include "setup/comdialog.h"
 #include "setup/frmbackup.h"
+#include "setup/frmparametros.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -193,6 +195,10 @@ void TfrmPrincipal::createActions()
     });
     setCommandWindow(QStringLiteral("Sobre"),
                      [](QWidget* parent) { return std::make_unique<TfrmSobre>(parent); });
+    setCommandWindow(QStringLiteral("Parametros"),
+                     [this](QWidget* parent) { return std::make_unique<TfrmParametros>(*m_link, parent); });
+    setCommandWindow(QStringLiteral("TesteSensor"),
+                     [this](QWidget* parent) { return std::make_unique<TfrmAfericao>(*m_link, parent); });
     on("Comunicacao", &TfrmPrincipal::ComunicacaoExecute);
     on("TesteSensor", &TfrmPrincipal::TesteSensorExecute);
     on("Fechar", &TfrmPrincipal::FecharExecute);

@@ -96,7 +96,7 @@ void TfrmConfGrafico::confirmar()
         settings.setGraficoVO2(cpVO2_->isChecked());
     if (!written) {
         // The dialog stays open, so nothing is taken as saved that was not.
-        ui::ShowError(QStringLiteral("Não foi possível gravar o arquivo ") + settings.path(), this);
+        ui::ShowNotWritten(settings.path(), this);
         return;
     }
     accept();

@@ -172,8 +172,7 @@ QString TfrmVisuGrafico::exportPicture(const QString& name, ExportFilter filter)
 {
     const QString path = SaveGraphPicture(picture_, name, filter);
     if (path.isEmpty())
-        ui::ShowError(QStringLiteral("Não foi possível gravar o arquivo ") + ExportFileName(name, filter),
-                      this);
+        ui::ShowNotWritten(ExportFileName(name, filter), this);
     return path;
 }
 

@@ -10,8 +10,7 @@ constexpr int ReplyTimeoutMs = 2000;
 constexpr int ExtraTries = 2;
 constexpr int TryPauseMs = 300;
 
-// The 2313 device talks text at TextDeviceBaudRate, 8N1, in blocks of 14 characters.
-constexpr int TextBlockSize = 14;
+// The 2313 device talks text at TextDeviceBaudRate, 8N1, in blocks of Device2313BlockSize.
 constexpr int TextWaitStepMs = 500;
 constexpr int TextWaitSteps = 4;
 constexpr int TextEnoughBytes = 27; // more than this: two blocks have come
@@ -31,8 +30,8 @@ bool ListenForTextDevice(SerialIo& port, Clock& clock)
         clock.sleepMs(TextWaitStepMs);
         waiting += port.read(InterfaceReceiveBuffer, 0);
     }
-    for (qsizetype at = 0; at + TextBlockSize <= waiting.size(); at += TextBlockSize) {
-        if (IsDevice2313Block(waiting.mid(at, TextBlockSize)))
+    for (qsizetype at = 0; at + Device2313BlockSize <= waiting.size(); at += Device2313BlockSize) {
+        if (IsDevice2313Block(waiting.mid(at, Device2313BlockSize)))
             return true;
     }
     return false;
@@ -40,13 +39,16 @@ bool ListenForTextDevice(SerialIo& port, Clock& clock)
 
 } // namespace
 
-bool IsDevice2313Block(const QByteArray& block)
+std::optional<int> Device2313Digits(const QByteArray& block)
 {
-    if (block.size() != TextBlockSize)
-        return false;
     bool number = false;
     const int value = DigitsOnly(QString::fromLatin1(block.mid(8, 5))).toInt(&number);
-    return number && value >= 0;
+    return number ? std::optional<int>(value) : std::nullopt;
+}
+
+bool IsDevice2313Block(const QByteArray& block)
+{
+    return block.size() == Device2313BlockSize && Device2313Digits(block).has_value();
 }
 
 int HardwareCodeAfter(int deviceCode, int current)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
+#include <optional>
 
 // The communication dialog's test of one port: is there an Interface, and which kind?
 struct CommunicationResult
@@ -25,6 +26,13 @@ CommunicationResult TestCommunication(const SerialFactory& factory, Clock& clock
 // HardwareCode after a device answered with deviceCode: 3 for the Interface (145 or 45), 1 for
 // device 25, 2 for device 2313; another code leaves current as it is.
 int HardwareCodeAfter(int deviceCode, int current);
+
+// The 2313 device talks in blocks of this many characters.
+inline constexpr int Device2313BlockSize = 14;
+
+// The number made of the digits among characters 9 to 13 of a 2313 block (its reading); nullopt
+// when there are none.
+std::optional<int> Device2313Digits(const QByteArray& block);
 
 // Whether a 14-character block of the 2313 device carries its reading: characters 9 to 13 hold
 // digits that read as a number of 0 or more.

@@ -1,7 +1,7 @@
 #include "link/stationlink.h"
 
 StationLink::StationLink(LinkDevices devices, QObject* parent)
-    : QObject(parent), m_link(new InterfaceLink(std::move(devices)))
+    : QObject(parent), m_clock(devices.clock), m_link(new InterfaceLink(std::move(devices)))
 {
     m_thread.setObjectName(QStringLiteral("Interface link"));
     m_link->moveToThread(&m_thread);

@@ -20,6 +20,8 @@ public:
     // The link object on its thread, for the dialogs that talk to it directly.
     InterfaceLink* link() const { return m_link; }
     QThread* linkThread() { return &m_thread; }
+    // The link's clock: dialogs that time what the link reads use the same time.
+    Clock& clock() const { return *m_clock; }
 
     // The code shown in a group (SensorGroup): SensorCode.
     int GetSensorIcon(int group) const { return m_icons.code(group); }
@@ -42,6 +44,7 @@ signals:
 private:
     void showIcons(const SensorIcons& icons);
 
+    std::shared_ptr<Clock> m_clock;
     QThread m_thread;
     InterfaceLink* m_link;
     SensorIcons m_icons;

@@ -76,6 +76,11 @@ void ShowError(const QString& text, QWidget* parent)
     ShowMessage({QStringLiteral("Erro"), MessageIcon::Error, MessageButton::Ok, text}, parent);
 }
 
+void ShowNotWritten(const QString& path, QWidget* parent)
+{
+    ShowError(QStringLiteral("Não foi possível gravar o arquivo ") + path, parent);
+}
+
 void ShowWarning(const QString& text, QWidget* parent)
 {
     ShowMessage({QStringLiteral("Atenção"), MessageIcon::Warning, MessageButton::Ok, text}, parent);

@@ -37,6 +37,8 @@ MessageButton ShowMessage(const Message& message, QWidget* parent = nullptr);
 
 // Caption "Erro", error icon, OK.
 void ShowError(const QString& text, QWidget* parent = nullptr);
+// A file that could not be written (caption "Erro"): "Não foi possível gravar o arquivo " + path.
+void ShowNotWritten(const QString& path, QWidget* parent = nullptr);
 // Caption "Atenção", warning icon, OK.
 void ShowWarning(const QString& text, QWidget* parent = nullptr);
 // Caption "Atenção", Yes and No; true for Yes.

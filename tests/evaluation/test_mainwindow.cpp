@@ -268,6 +268,10 @@ void TestMainWindow::commandsOpenTheirWindows_data()
                                 << "TfrmCadLaboratorio";
     QTest::newRow("about") << "Sobre"
                            << "TfrmSobre";
+    QTest::newRow("parameters") << "Parametros"
+                                << "TfrmParametros";
+    QTest::newRow("sensor check") << "TesteSensor"
+                                  << "TfrmAfericao";
 }
 
 void TestMainWindow::commandsOpenTheirWindows()
@@ -404,6 +408,7 @@ void TestMainWindow::startReadsTheSettings()
     // After the parameters: read again.
     StationSettings(Paths().configFile).setAquisicaoFC(true);
     StationSettings(Paths().configFile).setAquisicaoFCMed(false);
+    QTimer::singleShot(0, [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
     window.action(QStringLiteral("Parametros"))->trigger();
     QVERIFY(window.heartRateAutomatic());
     QVERIFY(!window.panels()->heart()->isHidden());

@@ -3,7 +3,7 @@
 #include "support/linkdevices.h"
 #include "support/pseudoterminal.h"
 #include "support/scriptedinterface.h"
-#include "threadrecordingserial.h"
+#include "support/threadrecordingserial.h"
 
 #include <QSignalSpy>
 #include <QTest>

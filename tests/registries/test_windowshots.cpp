@@ -90,32 +90,32 @@ private slots:
         QVERIFY(editor.OpenChange(protocolo));
         for (int s = 1; s < stage; ++s)
             editor.findChild<QAbstractButton*>("btProximo")->click();
-        CheckAndSaveWindow(editor, name);
+        CheckLayoutAndSave(editor, name);
     }
 
     void personEditor()
     {
         TfrmNovoAvaliado editor;
         editor.ShowRow(RowValues(*f->dm->qAvaliados(), 0), false);
-        CheckAndSaveWindow(editor, QStringLiteral("avaliado"));
+        CheckLayoutAndSave(editor, QStringLiteral("avaliado"));
     }
 
     void laboratory()
     {
         TfrmCadLaboratorio window(*f->dm);
-        CheckAndSaveWindow(window, QStringLiteral("laboratorio"));
+        CheckLayoutAndSave(window, QStringLiteral("laboratorio"));
     }
 
     void lists()
     {
         TfrmCadProtocolos protocolos(*f->dm);
-        CheckAndSaveWindow(protocolos, QStringLiteral("protocolos"));
+        CheckLayoutAndSave(protocolos, QStringLiteral("protocolos"));
         TfrmCadAvaliados avaliados(*f->dm);
-        CheckAndSaveWindow(avaliados, QStringLiteral("avaliados"));
+        CheckLayoutAndSave(avaliados, QStringLiteral("avaliados"));
         TfrmCadGrupos grupos(*f->dm);
-        CheckAndSaveWindow(grupos, QStringLiteral("grupos"));
+        CheckLayoutAndSave(grupos, QStringLiteral("grupos"));
         TfrmSobre sobre;
-        CheckAndSaveWindow(sobre, QStringLiteral("sobre"));
+        CheckLayoutAndSave(sobre, QStringLiteral("sobre"));
     }
 };
 

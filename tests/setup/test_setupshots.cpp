@@ -72,7 +72,7 @@ private slots:
         dialog.findChild<QSpinBox*>(QStringLiteral("cpFCRepouso"))->setValue(58);
         dialog.findChild<QPlainTextEdit*>(QStringLiteral("cpObs"))
             ->setPlainText(QStringLiteral("AVALIAÇÃO PRÉ-TEMPORADA"));
-        CheckAndSaveWindow(dialog, QStringLiteral("nova-avaliacao"));
+        CheckLayoutAndSave(dialog, QStringLiteral("nova-avaliacao"));
     }
 
     void fcRepouso()
@@ -81,14 +81,14 @@ private slots:
         dialog.findChild<QLabel*>(QStringLiteral("instFCRepouso"))->setText(QStringLiteral("64"));
         dialog.findChild<QLabel*>(QStringLiteral("cpObs"))
             ->setText(QStringLiteral("Interface do Aerion\n não encontrada!"));
-        CheckAndSaveWindow(dialog, QStringLiteral("fc-repouso"));
+        CheckLayoutAndSave(dialog, QStringLiteral("fc-repouso"));
     }
 
     void inicio()
     {
         station->SetSensorIcon(SensorInterface, SensorGreen);
         TfrmInicio dialog(*station);
-        CheckAndSaveWindow(dialog, QStringLiteral("inicio"));
+        CheckLayoutAndSave(dialog, QStringLiteral("inicio"));
         QVERIFY(Button(dialog, "btIniciar")->isEnabled());
     }
 
@@ -96,20 +96,20 @@ private slots:
     {
         TfrmTempoRegressivo dialog(*station->link());
         dialog.StartCountdown(65);
-        CheckAndSaveWindow(dialog, QStringLiteral("tempo-regressivo"));
+        CheckLayoutAndSave(dialog, QStringLiteral("tempo-regressivo"));
     }
 
     void tempoIntervalo()
     {
         TfrmTempoIntervalo window;
         window.ShowStageChange(4, 5, {QStringLiteral("Carga (kgfm)"), QStringLiteral("2,50")});
-        CheckAndSaveWindow(window, QStringLiteral("mudanca-de-estagio"));
+        CheckLayoutAndSave(window, QStringLiteral("mudanca-de-estagio"));
     }
 
     void tipoTeste()
     {
         TfrmTipoTeste dialog;
-        CheckAndSaveWindow(dialog, QStringLiteral("tipo-do-teste"));
+        CheckLayoutAndSave(dialog, QStringLiteral("tipo-do-teste"));
     }
 };
 

@@ -26,3 +26,9 @@ QString SimulatorProcess::output()
     m_output += QString::fromLocal8Bit(m_process.readAllStandardOutput());
     return m_output;
 }
+
+bool SimulatorProcess::sendLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    return m_process.write(bytes) == bytes.size() && m_process.waitForBytesWritten(m_waitMs);
+}

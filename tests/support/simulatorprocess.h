@@ -22,6 +22,8 @@ public:
     QString device() const { return m_device; }
     // All it has printed after the device path so far.
     QString output();
+    // Writes a line to its standard input (the simulators' "--control -").
+    bool sendLine(const QString& line);
 
 private:
     QProcess m_process;

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
-void CheckAndSaveWindow(QWidget& window, const QString& name)
+void CheckLayoutAndSave(QWidget& window, const QString& name)
 {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

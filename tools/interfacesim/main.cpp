@@ -2,6 +2,7 @@
 // Prints the device path the station is to open on its first line of output.
 
 #include "interfacedevice.h"
+#include "sensorcalibration.h"
 #include "terminalpair.h"
 
 #include <QCommandLineParser>
@@ -77,7 +78,14 @@ int main(int argc, char* argv[])
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Print the function code of every request received."));
     parser.addOptions({link, device, silent, noise, badChecksums, dropout, noBeats, noPulses, verbose});
+    const QCommandLineOption control = CalibrationControlOption();
+    parser.addOption(control);
     parser.process(app);
+    CalibrationControl calibration(parser.value(control));
+    if (calibration.failed()) {
+        std::perror("interface-sim: control");
+        return 1;
+    }
 
     DeviceOptions options;
     if (!ParseDeviceCode(parser.value(device), options.deviceCode)) {
@@ -129,6 +137,7 @@ int main(int argc, char* argv[])
                 answer += interface.receive(QByteArrayView(chunk, n), clock.elapsed());
         }
         answer += interface.advance(clock.elapsed(), BaudRateOf(master));
+        answer = calibration.apply(std::move(answer), clock.elapsed());
         WriteAll(master, answer);
         if (parser.isSet(verbose)) {
             for (int function : interface.takeRequests())
