@@ -4,7 +4,7 @@
 
 #include "link/qtserialio.h"
 #include "link/stationlink.h"
-#include "link/threadrecordingserial.h"
+#include "support/threadrecordingserial.h"
 #include "setup/beeps.h"
 #include "setup/frmfcrepouso.h"
 #include "setup/frminicio.h"
