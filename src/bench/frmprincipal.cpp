@@ -252,7 +252,7 @@ void TfrmPrincipal::loadSettings()
         m_speed.setMultiplier(unit, cpMult[i]->value());
         lbUnit[i]->setText(units[i].caption);
         cpUnit[i]->setText(units[i].value);
-        m_speed.setValue(unit, NumberOr(units[i].value, units[i].defaultValue));
+        m_speed.setValue(unit, ReadUnitText(unit, units[i].value).value_or(units[i].defaultValue));
     }
 
     cpIncliIntervalo->setValue(s.incliIntervalo);

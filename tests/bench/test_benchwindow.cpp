@@ -348,6 +348,59 @@ private slots:
         QTRY_COMPARE(rig.board.divisions(), quint16(999));
     }
 
+    void typedPointLeavesTheSpeed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decimal point") << "2.5";
+        QTest::newRow("thousands") << "1.000";
+        QTest::newRow("thousands and decimals") << "1.000,5";
+    }
+    void typedPointLeavesTheSpeed()
+    {
+        QFETCH(QString, typed);
+        Rig rig;
+        rig.connectBoard();
+        rig.enter("cpKmh", QStringLiteral("10"));
+        QTRY_COMPARE(rig.board.divisions(), quint16(1000));
+        rig.writtenFrames();
+        rig.enter("cpKmh", typed);
+        QTRY_VERIFY(!rig.line.written().isEmpty());
+        QCOMPARE(rig.writtenFrames().size(), 1);
+        QCOMPARE(rig.board.divisions(), quint16(1000));
+        QCOMPARE(rig.text("cpKmh"), QStringLiteral("10,00000"));
+        QCOMPARE(rig.text("cpDivisoes"), QStringLiteral("1000"));
+        QVERIFY(rig.messages.messages().isEmpty());
+    }
+
+    // Qt's spin boxes read a '.' as a thousands separator: "2.5" would be 25.
+    void boxesTakeNoPointForADecimal_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name :
+             {"cpReleTempo", "cpVMult", "cpHzMult", "cpKmhMult", "cpIncliIntervalo", "cpIncliSobe",
+              "cpIncliDesce", "cpIncliVelMotor", "cpS1_b", "cpS2_b", "cpPotenciometro_b"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void boxesTakeNoPointForADecimal()
+    {
+        QFETCH(QString, name);
+        Rig rig;
+        rig.click("cbReleAcionado"); // the relay time is enabled with the relay
+        auto* box = rig.window->findChild<QAbstractSpinBox*>(name);
+        QVERIFY(box);
+        QVERIFY(box->isEnabled());
+        QVERIFY(box->setProperty("value", 3));
+        const auto type = [box](const QString& typed) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            return box->property("value").toDouble();
+        };
+        QCOMPARE(type(QStringLiteral("2.5")), 3.0);
+        QCOMPARE(type(QStringLiteral("12")), 12.0);
+    }
+
     void inclineReversalPauses()
     {
         Rig rig;
