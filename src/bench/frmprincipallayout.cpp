@@ -150,6 +150,8 @@ void TfrmPrincipal::buildLayout()
     Relogio->setInterval(100);
     tmIncliIntervalo = new QTimer(this);
     tmIncliIntervalo->setObjectName(QStringLiteral("tmIncliIntervalo"));
+    // A coarse timer may fire 5 % early; the pause protects the incline motor.
+    tmIncliIntervalo->setTimerType(Qt::PreciseTimer);
 }
 
 void TfrmPrincipal::buildComunicacao()
