@@ -38,7 +38,7 @@ public slots:
     // waits until a reversal pause has passed.
     void sendConfiguration(const bench::BenchFrame& configuration);
     // The incline reverses: sends inclineOff, and no configuration runs the motor again until
-    // pauseMs have passed since it was written.
+    // pauseMs have passed since that exchange ended (the board's reply, or the wait for it).
     void pauseIncline(const bench::BenchFrame& inclineOff, int pauseMs);
     void startReadings();
     void stopReadings();

@@ -28,7 +28,6 @@ class NumberSpinBox : public QSpinBox
 public:
     using QSpinBox::QSpinBox;
 
-protected:
     QValidator::State validate(QString& text, int& position) const override;
 };
 
