@@ -44,6 +44,8 @@ struct BoardConfiguration
 };
 
 inline constexpr int ConfigurationFrameLength = 14;
+// Data byte of the configuration that holds the incline command.
+inline constexpr int ConfigurationInclineByte = 3;
 
 // The 14-byte configuration frame (function 2) in a buffer of its own.
 BenchFrame BuildConfigurationFrame(const BoardConfiguration& configuration);

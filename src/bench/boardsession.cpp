@@ -2,6 +2,8 @@
 
 #include "bench/benchmessages.h"
 
+#include <utility>
+
 namespace bench {
 
 BoardSession::BoardSession(SerialFactory factory, Clock& clock, QObject* parent)
@@ -51,6 +53,8 @@ void BoardSession::connectBoard(const QString& portName)
 
 void BoardSession::disconnectBoard(const BenchFrame& configuration)
 {
+    if (afterReadingInHand([this, configuration] { disconnectBoard(configuration); }))
+        return;
     if (m_port) {
         sendConfiguration(configuration);
         m_port->purge();
@@ -87,13 +91,33 @@ void BoardSession::codeDevice(unsigned deviceNumber)
 
 void BoardSession::sendConfiguration(const BenchFrame& configuration)
 {
+    configure(configuration, 0);
+}
+
+void BoardSession::pauseIncline(const BenchFrame& inclineOff, int pauseMs)
+{
+    configure(inclineOff, pauseMs);
+}
+
+void BoardSession::configure(const BenchFrame& configuration, int inclinePauseMs)
+{
     if (!portOpen())
         return;
     // The configuration has a buffer of its own; the shared one may hold a reading being logged.
     BenchFrame frame = configuration;
+    if (frame[FrameDataOffset + ConfigurationInclineByte] != InclineOff) {
+        for (qint64 wait = m_inclineFreeAtMs - m_clock.nowMs(); wait > 0;
+             wait = m_inclineFreeAtMs - m_clock.nowMs())
+            m_clock.sleepMs(int(wait));
+    }
     SendFrameBuffer(m_port.get(), frame, ConfigurationFrameLength);
     logFrame(TrafficDirection::Sent, frame);
     bench::ReceiveFrame(m_port.get(), frame, ConfigurationReplyFunction, ConfigurationTimeoutMs);
+    // The pause counts from the end of the exchange, when the board has surely read the off
+    // frame (waiting for a reply that does not come only lengthens it), plus one millisecond:
+    // the clock's whole milliseconds may lag that moment.
+    if (inclinePauseMs > 0)
+        m_inclineFreeAtMs = m_clock.nowMs() + inclinePauseMs + 1;
     logFrame(TrafficDirection::Received, frame);
 }
 
@@ -112,6 +136,8 @@ void BoardSession::startReadings()
 
 void BoardSession::stopReadings()
 {
+    if (afterReadingInHand([this] { stopReadings(); }))
+        return;
     if (!portOpen())
         return;
     m_reading = false;
@@ -143,6 +169,14 @@ void BoardSession::readingPass()
     scheduleReadingPass();
 }
 
+bool BoardSession::afterReadingInHand(std::function<void()> command)
+{
+    if (!m_readingWithWindow)
+        return false;
+    m_afterReading.push_back(std::move(command));
+    return true;
+}
+
 void BoardSession::readingHandled()
 {
     m_readingWithWindow = false;
@@ -150,6 +184,8 @@ void BoardSession::readingHandled()
         LoadFrame(FrameAcknowledge(), m_frame);
         logFrame(TrafficDirection::Sent, m_frame);
     }
+    for (const auto& command : std::exchange(m_afterReading, {}))
+        command();
     scheduleReadingPass();
 }
 

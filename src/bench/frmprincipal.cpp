@@ -110,7 +110,8 @@ void TfrmPrincipal::connectControls()
 {
     connect(cpCOM, &QComboBox::activated, this, [this] {
         m_portName = cpCOM->currentText();
-        m_settingsFile.saveSerialPort(m_portName);
+        if (!m_settingsFile.saveSerialPort(m_portName))
+            reportSettingsNotSaved();
     });
     connect(btAtualizarCOM, &QToolButton::clicked, this, &TfrmPrincipal::refreshPorts);
     connect(btConectar, &QPushButton::clicked, this, &TfrmPrincipal::onConectar);
@@ -157,6 +158,7 @@ void TfrmPrincipal::connectControls()
         onIncline(InclineOff);
     });
     connect(tmIncliIntervalo, &QTimer::timeout, this, [this] {
+        m_incline.pauseOver();
         sendConfiguration();
         tmIncliIntervalo->stop();
     });
@@ -252,7 +254,7 @@ void TfrmPrincipal::loadSettings()
         m_speed.setMultiplier(unit, cpMult[i]->value());
         lbUnit[i]->setText(units[i].caption);
         cpUnit[i]->setText(units[i].value);
-        m_speed.setValue(unit, NumberOr(units[i].value, units[i].defaultValue));
+        m_speed.setValue(unit, ReadUnitText(unit, units[i].value).value_or(units[i].defaultValue));
     }
 
     cpIncliIntervalo->setValue(s.incliIntervalo);
@@ -308,8 +310,16 @@ void TfrmPrincipal::saveSettings()
     s.potMult = cpPotenciometro_b->text();
     s.exibirTrafego = cpExibirTrafego->isChecked();
     s.exibirTrafegoS3 = cpExibirTrafegoS3->isChecked();
-    m_settingsFile.save(s);
+    if (!m_settingsFile.save(s))
+        reportSettingsNotSaved();
     m_settingsSaved = true;
+}
+
+void TfrmPrincipal::reportSettingsNotSaved()
+{
+    ui::ShowError(QStringLiteral("Não foi possível salvar as configurações em \"%1\".")
+                      .arg(QDir::toNativeSeparators(m_settingsFile.path())),
+                  this);
 }
 
 // ---- commands -------------------------------------------------------------------------------
@@ -387,20 +397,18 @@ BoardConfiguration TfrmPrincipal::configuration() const
     c.relayEngaged = cbReleAcionado->isChecked();
     c.relayConfigMode = rbReleConfig->isChecked();
     c.divisions = m_speed.divisions();
-    c.inclineCommand = m_incline.command();
+    c.inclineCommand = m_incline.sent();
     c.inclineMotorSpeed = static_cast<quint8>(cpIncliVelMotor->value());
     c.relayTime = cpReleTempo->value();
     return c;
 }
 
-void TfrmPrincipal::sendConfiguration(std::optional<quint8> inclineOverride)
+void TfrmPrincipal::sendConfiguration()
 {
-    BoardConfiguration c = configuration();
-    if (inclineOverride)
-        c.inclineCommand = *inclineOverride;
     if (m_connected)
-        toSession(
-            [session = m_session, frame = BuildConfigurationFrame(c)] { session->sendConfiguration(frame); });
+        toSession([session = m_session, frame = BuildConfigurationFrame(configuration())] {
+            session->sendConfiguration(frame);
+        });
 }
 
 void TfrmPrincipal::applySpeed(const SpeedChange& change, bool focusOnStart)
@@ -427,10 +435,13 @@ void TfrmPrincipal::onIncline(quint8 command)
         sendConfiguration();
         return;
     }
-    // Reversing the motor: off now, the new direction after the pause.
+    // Reversing the motor: off now, the new direction after the pause. The board conversation
+    // counts the pause from when the off frame has gone out, however late that is.
     tmIncliIntervalo->setInterval(decision.pauseMs);
     tmIncliIntervalo->start();
-    sendConfiguration(InclineOff);
+    if (m_connected)
+        toSession([session = m_session, frame = BuildConfigurationFrame(configuration()),
+                   pause = decision.pauseMs] { session->pauseIncline(frame, pause); });
 }
 
 void TfrmPrincipal::onIniciar()

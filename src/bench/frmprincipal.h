@@ -11,7 +11,6 @@
 
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -79,6 +78,7 @@ private:
     // Settings.
     void loadSettings();
     void saveSettings();
+    void reportSettingsNotSaved();
     void refreshPorts();
 
     // Commands.
@@ -90,7 +90,7 @@ private:
     void onIncline(quint8 command);
     void onIniciar();
     void stopReadings();
-    void sendConfiguration(std::optional<quint8> inclineOverride = std::nullopt);
+    void sendConfiguration();
     BoardConfiguration configuration() const;
     void saveLog(const QString& prefix, const QStringList& lines);
     void startClock();

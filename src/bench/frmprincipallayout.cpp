@@ -2,13 +2,13 @@
 // the traffic panel follows the window's size (see resizeEvent).
 #include "bench/captioneditor.h"
 #include "bench/frmprincipal.h"
+#include "bench/numberboxes.h"
 #include "bench/updownarrows.h"
 #include "ui/fonts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -93,7 +92,7 @@ QLineEdit* ValueBox(QWidget* parent, const char* name, const QString& text, cons
 QDoubleSpinBox* NumberBox(QWidget* parent, const char* name, const QRect& rect, double low, double high,
                           int decimals, double step, double value)
 {
-    auto* box = Place<QDoubleSpinBox>(parent, name, rect);
+    auto* box = Place<DecimalBox>(parent, name, rect);
     box->setRange(low, high);
     box->setDecimals(decimals);
     box->setSingleStep(step);
@@ -151,6 +150,8 @@ void TfrmPrincipal::buildLayout()
     Relogio->setInterval(100);
     tmIncliIntervalo = new QTimer(this);
     tmIncliIntervalo->setObjectName(QStringLiteral("tmIncliIntervalo"));
+    // A coarse timer may fire 5 % early; the pause protects the incline motor.
+    tmIncliIntervalo->setTimerType(Qt::PreciseTimer);
 }
 
 void TfrmPrincipal::buildComunicacao()
@@ -352,7 +353,7 @@ void TfrmPrincipal::buildInclinacao(QWidget* panel)
         Place<QRadioButton>(source, "rbIncliPot", QStringLiteral("Potenciômetro"), QRect(60, 5, 110, 24));
 
     Caption(panel, QStringLiteral("Vel. do Motor de Inclinação:"), QRect(8, 206, 176, 18));
-    cpIncliVelMotor = Place<QSpinBox>(panel, "cpIncliVelMotor", QRect(8, 228, 78, 24));
+    cpIncliVelMotor = Place<WholeNumberBox>(panel, "cpIncliVelMotor", QRect(8, 228, 78, 24));
     cpIncliVelMotor->setRange(0, 255);
     cpIncliVelMotor->setValue(100);
     cpIncliVelMotor->setAlignment(Qt::AlignRight);

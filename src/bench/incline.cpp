@@ -10,6 +10,7 @@ InclineDecision InclineControl::choose(quint8 newCommand, double intervalSeconds
     m_command = newCommand;
     if (newCommand == InclineOff || previous == InclineOff || previous == newCommand || intervalSeconds == 0)
         return {};
+    m_pausing = true;
     return {true, RoundHalfEven(intervalSeconds * 1000)};
 }
 

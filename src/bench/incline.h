@@ -18,15 +18,21 @@ struct InclineDecision
 class InclineControl
 {
 public:
+    // The command chosen last.
     quint8 command() const { return m_command; }
     void setCommand(quint8 command) { m_command = command; }
+    // The command the configuration carries: off while a reversal pause runs, so nothing sent
+    // meanwhile (a speed change, the relay) starts the motor early.
+    quint8 sent() const { return m_pausing ? quint8(InclineOff) : m_command; }
 
     // One of the "Sobe até:", "Desce até:", "Desliga" buttons chose newCommand; intervalSeconds is
-    // "Intervalo Inclin.".
+    // "Intervalo Inclin.". A reversal starts the pause, which only pauseOver ends.
     InclineDecision choose(quint8 newCommand, double intervalSeconds);
+    void pauseOver() { m_pausing = false; }
 
 private:
     quint8 m_command = InclineOff;
+    bool m_pausing = false;
 };
 
 // The targets of "Sobe até:" and "Desce até:", each used only when its box is checked.

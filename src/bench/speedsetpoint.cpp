@@ -41,9 +41,14 @@ QString RangeMessage(const QString& maximum)
     return QStringLiteral("Erro: Valor fora da faixa permitida. Mín=0 / Máx=") + maximum;
 }
 
-std::optional<double> ReadShownNumber(const QString& text)
+std::optional<double> ReadUnitText(SpeedUnit unit, const QString& text)
 {
-    return ParseNumber(QString(text).remove(QLatin1Char('.')));
+    if (const auto typed = ParseNumber(text))
+        return typed;
+    const auto shown = ParseNumber(QString(text).remove(QLatin1Char('.')));
+    if (shown && UnitText(unit, *shown) == text)
+        return shown;
+    return std::nullopt;
 }
 
 SpeedChange SpeedSetPoint::enterDivisions(const QString& text)
@@ -77,7 +82,7 @@ SpeedChange SpeedSetPoint::stepDivisions(const QString& text, int delta)
 SpeedChange SpeedSetPoint::enterUnit(SpeedUnit unit, const QString& text)
 {
     SpeedChange change;
-    const double typed = ReadShownNumber(text).value_or(value(unit));
+    const double typed = ReadUnitText(unit, text).value_or(value(unit));
     const double top = maximum(unit);
     if (typed < 0 || typed > top) {
         change.error = RangeMessage(MaximumText(unit, top));
@@ -103,7 +108,7 @@ SpeedChange SpeedSetPoint::stepUnit(SpeedUnit unit, bool up)
     else if (current > 0)
         change.unitText(unit) = UnitText(unit, current - step);
     if (change.unitText(unit))
-        setValue(unit, ReadShownNumber(*change.unitText(unit)).value_or(current));
+        setValue(unit, ReadUnitText(unit, *change.unitText(unit)).value_or(current));
     update(unit, change);
     change.send = true;
     return change;

@@ -26,8 +26,10 @@ quint16 DivisionsFromValue(double value, double multiplier);
 QString UnitText(SpeedUnit unit, double value);
 // The range message of the unit entries and the divisions box.
 QString RangeMessage(const QString& maximum);
-// A number as a box shows it; the thousands separators the unit formats write are accepted.
-std::optional<double> ReadShownNumber(const QString& text);
+// The number of a unit box's text: typed with the decimal comma and no thousands separators ("2.5"
+// is not a number, never 25); a text with separators only when it is exactly how the box shows
+// that number ("1.000,00000" in V and km/h, "1.000,0000" in Hz).
+std::optional<double> ReadUnitText(SpeedUnit unit, const QString& text);
 
 // What an operation asks the window to do: new box texts, a range message to show, whether the
 // configuration is to be sent and the focus moved on to "Iniciar".

@@ -96,7 +96,9 @@ bool QtSerialIo::purge()
         m_error = QSerialPort::NotOpenError;
         return false;
     }
-    return finish(m_port.clear(QSerialPort::AllDirections));
+    // Output is left alone: every write has waited for its bytes to leave, and flushing the
+    // line's output would still take back what the far end has not read yet.
+    return finish(m_port.clear(QSerialPort::Input));
 }
 
 bool QtSerialIo::write(QByteArrayView bytes)

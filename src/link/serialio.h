@@ -33,7 +33,8 @@ public:
     virtual bool configure(const SerialSettings& settings) = 0;
     // Returns the size now in effect.
     virtual int setReceiveBufferSize(int bytes) = 0;
-    // Discards what is waiting in both directions.
+    // Discards what has arrived and not been read. What was written stays sent: write waits
+    // until it has left.
     virtual bool purge() = 0;
     // Writes all bytes, waiting until they have left.
     virtual bool write(QByteArrayView bytes) = 0;

@@ -39,7 +39,7 @@ QLineEdit* NumberEdit(const char* name)
 
 QSpinBox* Spinner(const char* name, int minimum, int maximum, int step = 1)
 {
-    auto* spin = new QSpinBox;
+    auto* spin = new ui::NumberSpinBox;
     spin->setObjectName(QLatin1String(name));
     spin->setRange(minimum, maximum);
     spin->setSingleStep(step);

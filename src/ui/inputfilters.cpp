@@ -86,6 +86,14 @@ void MakeNumberField(QLineEdit* field)
     field->setValidator(new NumberValidator(field));
 }
 
+QValidator::State NumberSpinBox::validate(QString& text, int& position) const
+{
+    for (const QChar c : text)
+        if (!c.isDigit() && c != QLatin1Char('-'))
+            return QValidator::Invalid;
+    return QSpinBox::validate(text, position);
+}
+
 bool WheelToArrowKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Wheel || !watched->isWidgetType())

@@ -1,6 +1,7 @@
 // The bench window driven through its controls, with the board simulator's model answering on a
 // scripted line in virtual time.
 #include "bench/benchmessages.h"
+#include "bench/boardsession.h"
 #include "bench/frmprincipal.h"
 #include "bench/updownarrows.h"
 #include "ergoboard.h"
@@ -48,7 +49,9 @@ QString Hex(const QByteArray& frame)
 // The window on a scripted line where the board model answers every request at once.
 struct Rig
 {
-    explicit Rig(const QByteArray& settings = {})
+    explicit Rig(const QByteArray& settings = {},
+                 const QString& settingsName = QStringLiteral("kinprotocolo.ini"))
+        : settingsName(settingsName)
     {
         qputenv("AERION_SERIAL_PORTS", Board.toLatin1());
         if (!settings.isEmpty())
@@ -68,7 +71,7 @@ struct Rig
         window->show();
     }
 
-    QString settingsPath() const { return dir.filePath(QStringLiteral("kinprotocolo.ini")); }
+    QString settingsPath() const { return dir.filePath(settingsName); }
 
     template <typename T> T* find(const char* name) const
     {
@@ -114,6 +117,16 @@ struct Rig
         click("btIniciar");
         QTRY_VERIFY(find<QTimer>("Relogio")->isActive());
     }
+    // The configuration frames written to the board so far: virtual time and incline command.
+    QList<std::pair<qint64, int>> inclineCommandsWritten() const
+    {
+        QList<std::pair<qint64, int>> commands;
+        const QString configuration = QStringLiteral("write 0a c0 d0 02 07 ");
+        for (const LineEvent& event : line.events())
+            if (event.what.startsWith(configuration))
+                commands.append({event.atMs, event.what.split(QLatin1Char(' ')).at(9).toInt(nullptr, 16)});
+        return commands;
+    }
     // Every frame written to the board since the last call, as hex.
     QStringList writtenFrames()
     {
@@ -129,6 +142,7 @@ struct Rig
     }
 
     QTemporaryDir dir;
+    QString settingsName;
     VirtualClock clock{10'000};
     ScriptedPorts ports{clock};
     ScriptedLine& line = ports.line(Board);
@@ -348,6 +362,59 @@ private slots:
         QTRY_COMPARE(rig.board.divisions(), quint16(999));
     }
 
+    void typedPointLeavesTheSpeed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decimal point") << "2.5";
+        QTest::newRow("thousands") << "1.000";
+        QTest::newRow("thousands and decimals") << "1.000,5";
+    }
+    void typedPointLeavesTheSpeed()
+    {
+        QFETCH(QString, typed);
+        Rig rig;
+        rig.connectBoard();
+        rig.enter("cpKmh", QStringLiteral("10"));
+        QTRY_COMPARE(rig.board.divisions(), quint16(1000));
+        rig.writtenFrames();
+        rig.enter("cpKmh", typed);
+        QTRY_VERIFY(!rig.line.written().isEmpty());
+        QCOMPARE(rig.writtenFrames().size(), 1);
+        QCOMPARE(rig.board.divisions(), quint16(1000));
+        QCOMPARE(rig.text("cpKmh"), QStringLiteral("10,00000"));
+        QCOMPARE(rig.text("cpDivisoes"), QStringLiteral("1000"));
+        QVERIFY(rig.messages.messages().isEmpty());
+    }
+
+    // Qt's spin boxes read a '.' as a thousands separator: "2.5" would be 25.
+    void boxesTakeNoPointForADecimal_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name :
+             {"cpReleTempo", "cpVMult", "cpHzMult", "cpKmhMult", "cpIncliIntervalo", "cpIncliSobe",
+              "cpIncliDesce", "cpIncliVelMotor", "cpS1_b", "cpS2_b", "cpPotenciometro_b"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void boxesTakeNoPointForADecimal()
+    {
+        QFETCH(QString, name);
+        Rig rig;
+        rig.click("cbReleAcionado"); // the relay time is enabled with the relay
+        auto* box = rig.window->findChild<QAbstractSpinBox*>(name);
+        QVERIFY(box);
+        QVERIFY(box->isEnabled());
+        QVERIFY(box->setProperty("value", 3));
+        const auto type = [box](const QString& typed) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            return box->property("value").toDouble();
+        };
+        QCOMPARE(type(QStringLiteral("2.5")), 3.0);
+        QCOMPARE(type(QStringLiteral("12")), 12.0);
+    }
+
     void inclineReversalPauses()
     {
         Rig rig;
@@ -366,6 +433,35 @@ private slots:
         rig.click("btIncliParar");
         QVERIFY(rig.find<QRadioButton>("rbIncliDesliga")->isChecked());
         QTRY_COMPARE(int(rig.board.inclineCommand()), int(InclineOff));
+    }
+
+    // However early the window's pause timer fires, the new direction leaves a full pause after
+    // the incline-off frame, and nothing sent during the pause starts the motor.
+    void inclineReversalPauseIsNeverShort()
+    {
+        Rig rig;
+        rig.connectBoard();
+        rig.find<QDoubleSpinBox>("cpIncliIntervalo")->setValue(2.0);
+        rig.click("rbIncliSobe");
+        QTRY_COMPARE(int(rig.board.inclineCommand()), int(InclineUp));
+        const qsizetype before = rig.inclineCommandsWritten().size();
+        rig.click("rbIncliDesce");
+        QTRY_COMPARE(rig.inclineCommandsWritten().size(), before + 1);
+        QCOMPARE(int(rig.board.inclineCommand()), int(InclineOff));
+
+        rig.enter("cpDivisoes", QStringLiteral("2000"));
+        QTRY_COMPARE(rig.board.divisions(), quint16(2000));
+        QCOMPARE(int(rig.board.inclineCommand()), int(InclineOff));
+
+        QVERIFY(QMetaObject::invokeMethod(rig.find<QTimer>("tmIncliIntervalo"), "timeout"));
+        QTRY_COMPARE(int(rig.board.inclineCommand()), int(InclineDown));
+        const auto commands = rig.inclineCommandsWritten().mid(before);
+        QCOMPARE(commands.size(), 3);
+        QCOMPARE(commands[0].second, int(InclineOff));
+        QCOMPARE(commands[1].second, int(InclineOff));
+        QCOMPARE(commands[2].second, int(InclineDown));
+        QVERIFY2(commands[2].first - commands[0].first >= 2000,
+                 qPrintable(QString::number(commands[2].first - commands[0].first)));
     }
 
     void relayControls()
@@ -466,6 +562,63 @@ private slots:
         QCOMPARE(rig.text("cpRelogio"), QStringLiteral("00:01:00:000"));
         QVERIFY(!rig.find<QTimer>("Relogio")->isActive());
         QTRY_VERIFY(!rig.board.streaming());
+    }
+
+    // The reading in hand is acknowledged before a stop or a disconnection that came meanwhile.
+    void stopWaitsForTheReadingInHand_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Par&ar") << "btIniciar";
+        QTest::newRow("&Desconectar") << "btConectar";
+    }
+    void stopWaitsForTheReadingInHand()
+    {
+        QFETCH(QString, button);
+        Rig rig;
+        rig.connectBoard();
+        rig.startReadings();
+        auto* session = rig.window->findChild<BoardSession*>();
+        QVERIFY(session);
+        // The command is given while the reading is on its way to the window.
+        auto clicked = std::make_shared<QMetaObject::Connection>();
+        *clicked = QObject::connect(
+            session, &BoardSession::readingReceived, session,
+            [&rig, button, clicked] {
+                QObject::disconnect(*clicked);
+                rig.click(button.toLatin1().constData());
+            },
+            Qt::DirectConnection);
+        const qsizetype start = rig.line.eventNames().size();
+        rig.line.feed(ReadingFrame(6));
+        QTRY_VERIFY(!rig.board.streaming());
+        QTRY_COMPARE(rig.text("cpLeituraCont"), QStringLiteral("Leituras: 1"));
+
+        const QStringList events = rig.line.eventNames().mid(start);
+        const qsizetype ack = events.indexOf(QStringLiteral("write ") + Hex(FrameAcknowledge()));
+        const qsizetype stop = events.indexOf(QStringLiteral("write ") + Hex(FrameStop()));
+        QVERIFY2(ack >= 0, qPrintable(events.join(QLatin1Char('|'))));
+        QVERIFY2(ack < stop, qPrintable(events.join(QLatin1Char('|'))));
+        QVERIFY(!events.mid(0, ack).contains(QStringLiteral("purge")));
+        QCOMPARE(rig.board.acknowledgements(), 1);
+    }
+
+    // A settings file that cannot be written loses the port and the speeds: the user is told, and
+    // the window still closes and lets the board go.
+    void settingsThatCannotBeSavedAreReported()
+    {
+        Rig rig({}, QStringLiteral("missing/kinprotocolo.ini"));
+        rig.connectBoard();
+        rig.window->close();
+        QTRY_VERIFY(!rig.window->isVisible());
+        QVERIFY(!rig.line.isOpen());
+        QVERIFY(!rig.messages.messages().isEmpty());
+        for (const ui::Message& message : rig.messages.messages()) {
+            QCOMPARE(message.caption, QStringLiteral("Erro"));
+            QCOMPARE(message.icon, ui::MessageIcon::Error);
+            QCOMPARE(message.text, QStringLiteral("Não foi possível salvar as configurações em \"%1\".")
+                                       .arg(QDir::toNativeSeparators(rig.settingsPath())));
+        }
+        QVERIFY(!QFileInfo::exists(rig.settingsPath()));
     }
 
     void startWithoutConnectionOnlyConfigures()

@@ -38,6 +38,23 @@ private slots:
         QCOMPARE(int(incline.command()), next);
     }
 
+    // During a reversal pause the configuration carries the incline off, whatever is chosen
+    // meanwhile; the end of the pause sends the last choice.
+    void pauseKeepsTheMotorOff()
+    {
+        InclineControl incline;
+        incline.choose(InclineUp, 2.0);
+        QCOMPARE(int(incline.sent()), int(InclineUp));
+        QVERIFY(incline.choose(InclineDown, 2.0).reversal);
+        QCOMPARE(int(incline.sent()), int(InclineOff));
+        QVERIFY(!incline.choose(InclineOff, 2.0).reversal);
+        QVERIFY(!incline.choose(InclineUp, 2.0).reversal);
+        QCOMPARE(int(incline.command()), int(InclineUp));
+        QCOMPARE(int(incline.sent()), int(InclineOff));
+        incline.pauseOver();
+        QCOMPARE(int(incline.sent()), int(InclineUp));
+    }
+
     void targetReached_data()
     {
         QTest::addColumn<int>("command");

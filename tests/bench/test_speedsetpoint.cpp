@@ -41,6 +41,29 @@ private slots:
         QCOMPARE(int(DivisionsFromValue(value, multiplier)), divisions);
     }
 
+    void readUnitText_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number"); // -1: not a number
+        QTest::newRow("decimal comma") << int(SpeedUnit::Kmh) << "2,5" << 2.5;
+        QTest::newRow("blanks around") << int(SpeedUnit::Hz) << " 0,0500" << 0.05;
+        QTest::newRow("decimal point") << int(SpeedUnit::Kmh) << "2.5" << -1.0;
+        QTest::newRow("typed thousands") << int(SpeedUnit::V) << "1.000" << -1.0;
+        QTest::newRow("the box's own text") << int(SpeedUnit::Kmh) << "1.000,00000" << 1000.0;
+        QTest::newRow("Hz shows four decimals") << int(SpeedUnit::Hz) << "1.000,0000" << 1000.0;
+        QTest::newRow("not how Hz shows it") << int(SpeedUnit::Hz) << "1.000,00000" << -1.0;
+        QTest::newRow("separator misplaced") << int(SpeedUnit::V) << "10.00,00000" << -1.0;
+        QTest::newRow("letters") << int(SpeedUnit::V) << "abc" << -1.0;
+    }
+    void readUnitText()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QCOMPARE(ReadUnitText(SpeedUnit(unit), text).value_or(-1), number);
+    }
+
     void enterDivisions_data()
     {
         QTest::addColumn<QString>("typed");
@@ -103,6 +126,16 @@ private slots:
         QTest::newRow("not a number keeps the value")
             << int(SpeedUnit::Hz) << "x"
             << "" << 4000 << QStringList{"10,00000", "200,0000", "40,00000"};
+        // A decimal point typed by habit is not a thousands separator: 2.5 km/h is never 25.
+        QTest::newRow("point typed for a decimal is not a number")
+            << int(SpeedUnit::Kmh) << "2.5"
+            << "" << 4000 << QStringList{"10,00000", "200,0000", "40,00000"};
+        QTest::newRow("typed thousands are not a number")
+            << int(SpeedUnit::V) << "1.000"
+            << "" << 4000 << QStringList{"10,00000", "200,0000", "40,00000"};
+        QTest::newRow("point and comma typed are not a number")
+            << int(SpeedUnit::Hz) << "1.5,0"
+            << "" << 4000 << QStringList{"10,00000", "200,0000", "40,00000"};
     }
     void enterUnit()
     {
@@ -152,6 +185,14 @@ private slots:
         const SpeedChange up = speed.stepUnit(SpeedUnit::Kmh, true);
         QCOMPARE(Text(up.unitText(SpeedUnit::Kmh)), QStringLiteral("1.001,00000"));
         QCOMPARE(speed.value(SpeedUnit::Kmh), 1001.0);
+
+        // Enter on the box's own text reads it back; the same digits typed otherwise do not.
+        QVERIFY(speed.enterUnit(SpeedUnit::Kmh, QStringLiteral("1.001,00000")).error.isEmpty());
+        QCOMPARE(speed.value(SpeedUnit::Kmh), 1001.0);
+        QCOMPARE(int(speed.divisions()), 1001);
+        const SpeedChange typed = speed.enterUnit(SpeedUnit::Kmh, QStringLiteral("2.000"));
+        QCOMPARE(Text(typed.unitText(SpeedUnit::Kmh)), QStringLiteral("1.001,00000"));
+        QCOMPARE(int(speed.divisions()), 1001);
     }
 
     void divisionArrowsStayInRange()

@@ -3,6 +3,7 @@
 #include "support/pseudoterminal.h"
 
 #include <QTest>
+#include <QThread>
 #include <thread>
 
 namespace {
@@ -22,6 +23,7 @@ private slots:
     void exchangesFramesWithPeer();
     void silentPeerTimesOut();
     void testsPortsByOpening();
+    void purgeKeepsWhatWasWritten();
 };
 
 void TestPty::exchangesFramesWithPeer()
@@ -81,6 +83,23 @@ void TestPty::testsPortsByOpening()
     SystemClock clock;
     QVERIFY(TestPort(QtSerialFactory(), clock, pty.devicePath()));
     QVERIFY(!TestPort(QtSerialFactory(), clock, QStringLiteral("/dev/aerion-no-such-port")));
+}
+
+// A purge drops what has arrived, never what was written: the write already waited for it to
+// leave, and on a pseudo-terminal flushing the output would also drop what the far end has not
+// read yet (a last acknowledgement before a stop).
+void TestPty::purgeKeepsWhatWasWritten()
+{
+    PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    PortRef port;
+    QVERIFY(OpenInterfacePort(port, QtSerialFactory(), pty.devicePath()));
+    pty.writeMaster("stale");
+    QThread::msleep(50); // lets the terminal hand the bytes over to the port's side
+    QVERIFY(port->write(BuildFrame(0x08)));
+    QVERIFY(port->purge());
+    QCOMPARE(pty.readMaster(7, PeerWaitMs), BuildFrame(0x08));
+    QCOMPARE(port->read(5, 50), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestPty)

@@ -89,6 +89,10 @@ private:
     QString lastCaption() const { return f->messages.messages().last().caption; }
 
 private slots:
+    // The station reads and shows numbers in Brazilian Portuguese.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
     void init()
     {
         f = std::make_unique<RegistryFixture>();
@@ -265,6 +269,20 @@ private slots:
         button("btAplicar")->click();
         QCOMPARE(f->messages.messages().size(), 2);
         QCOMPARE(editor->protocolo().Estagios[1].Duracao, 60);
+    }
+
+    // The spinner takes digits only, as every number field: a '.' is neither a decimal nor a
+    // thousands separator, so "90.5" gives 905 seconds, which the multiple-of-30 rule refuses.
+    void durationTypedWithAPointIsChecked()
+    {
+        showActive();
+        editor->OpenNew();
+        QSpinBox* duracao = spin("cpDuracao");
+        typeInto(duracao, "90.5");
+        QCOMPARE(duracao->text(), QStringLiteral("905"));
+        QTest::keyClick(duracao, Qt::Key_Tab);
+        QTRY_COMPARE(f->messages.messages().size(), 1);
+        QCOMPARE(f->messages.lastText(), DuracaoMultiplaText);
     }
 
     void protocolLastsAtMost1440Minutes()

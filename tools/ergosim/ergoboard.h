@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace ergosim {
@@ -29,6 +30,12 @@ public:
 
     explicit ErgoBoard(quint8 deviceNumber = 1) : m_deviceNumber(deviceNumber) {}
 
+    // Called with every well-formed frame received, before it is answered.
+    void setFrameObserver(std::function<void(const QByteArray& frame)> observer)
+    {
+        m_frameObserver = std::move(observer);
+    }
+
     // Requests of function are answered with the error reply ErrorReplyBase + function carrying
     // code.
     void failFunction(quint8 function, quint8 code) { m_failures[function] = code; }
@@ -39,8 +46,11 @@ public:
     {
         m_pending.append(bytes.data(), bytes.size());
         QByteArray replies;
-        while (const auto frame = TakeFrame(m_pending))
+        while (const auto frame = TakeFrame(m_pending)) {
+            if (m_frameObserver)
+                m_frameObserver(*frame);
             replies += answer(*frame);
+        }
         return replies;
     }
 
@@ -134,6 +144,7 @@ private:
         return BuildFrame(quint8(ErrorReplyBase + (function & 0x0F)), QByteArray(1, char(code)));
     }
 
+    std::function<void(const QByteArray& frame)> m_frameObserver;
     QByteArray m_pending;
     std::map<quint8, quint8> m_failures;
     quint8 m_deviceNumber;

@@ -1,14 +1,17 @@
 // ergosim: plays the ergometer interface board on a pseudo-terminal for the bench tool.
 //
-//   ergosim [--device N] [--link PATH] [--fail FUNCTION:CODE]...
+//   ergosim [--device N] [--link PATH] [--fail FUNCTION:CODE]... [--trace]
 //
 // Prints the terminal's device path on the first line of its output; --link also makes PATH a
-// symbolic link to it. Point the bench tool at it with AERION_SERIAL_PORTS=PATH.
+// symbolic link to it. Point the bench tool at it with AERION_SERIAL_PORTS=PATH. --trace then
+// prints one line per frame received: "rx", the milliseconds since the start and the frame's
+// bytes in hex, so the bench tool's timing can be measured from the board's side.
 #include "ergoboard.h"
 #include "terminalpair.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -51,7 +54,9 @@ int main(int argc, char* argv[])
         QStringLiteral("fail"),
         QStringLiteral("Answer requests of FUNCTION with the error reply 0xF0+FUNCTION carrying CODE."),
         QStringLiteral("FUNCTION:CODE"));
-    parser.addOptions({deviceOption, linkOption, failOption});
+    const QCommandLineOption traceOption(
+        QStringLiteral("trace"), QStringLiteral("Print every frame received with the time it was read."));
+    parser.addOptions({deviceOption, linkOption, failOption, traceOption});
     parser.process(app);
 
     bool deviceOk = false;
@@ -86,6 +91,16 @@ int main(int argc, char* argv[])
     }
     std::printf("%s\n", qPrintable(pair.devicePath()));
     std::fflush(stdout);
+
+    QElapsedTimer clock;
+    clock.start();
+    if (parser.isSet(traceOption)) {
+        board.setFrameObserver([&clock](const QByteArray& frame) {
+            std::printf("rx %.3f %s\n", double(clock.nsecsElapsed()) / 1e6,
+                        qPrintable(FrameToHex(FrameBytes(frame)).trimmed()));
+            std::fflush(stdout);
+        });
+    }
 
     QSocketNotifier requests(master, QSocketNotifier::Read);
     QObject::connect(&requests, &QSocketNotifier::activated, [&] {
