@@ -3,7 +3,9 @@
 // window (offscreen, 1280 x 800). A whole test of 17280 samples (T = 5 s, 24 hours) runs on
 // virtual time with readings every 100 ms from the simulated person; the cost of the reading that
 // closes a sample (its step and the event processing that paints what changed) is measured
-// around sample 100 and sample 17000, and the memory in use along the way.
+// around sample 100 and sample 17000, and the memory in use along the way. Costs are the user-
+// interface thread's own processor time, which other programs on the machine do not inflate;
+// the wall-clock medians are printed beside them.
 
 #include "evaluation/evaluationrun.h"
 #include "evaluation/grapharea.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -94,6 +97,14 @@ long ResidentKilobytes()
     return 0;
 }
 
+// Processor time of the calling thread, in microseconds.
+double ThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -146,9 +157,11 @@ int main(int argc, char** argv)
     run.begin();
 
     Person person;
-    std::vector<double> early, late, all;
+    std::vector<double> early, late, all, earlyWall, lateWall;
     std::vector<std::pair<int, long>> memory;
     double readingMicroseconds = 0;
+    double slowest = 0;
+    int slowestSample = 0;
     long readings = 0;
     QElapsedTimer whole;
     whole.start();
@@ -159,9 +172,11 @@ int main(int argc, char** argv)
         const int before = dados->NumAmostras;
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = ThreadMicroseconds();
         outcome = run.step(reading);
         QCoreApplication::processEvents();
-        const double micro = double(timer.nsecsElapsed()) / 1000.0;
+        const double micro = ThreadMicroseconds() - cpuStart;
+        const double wall = double(timer.nsecsElapsed()) / 1000.0;
         const int k = dados->NumAmostras;
         if (k == before) {
             readingMicroseconds += micro;
@@ -169,11 +184,19 @@ int main(int argc, char** argv)
             continue;
         }
         all.push_back(micro);
-        if (k > 90 && k <= 110)
+        if (micro > slowest) {
+            slowest = micro;
+            slowestSample = k;
+        }
+        if (k > 90 && k <= 110) {
             early.push_back(micro);
-        if (k > 16990 && k <= 17010)
+            earlyWall.push_back(wall);
+        }
+        if (k > 16990 && k <= 17010) {
             late.push_back(micro);
-        if (k == 1000 || k == 5000 || k == 10000 || k == MaxAmostras)
+            lateWall.push_back(wall);
+        }
+        if (k % 2000 == 0 || k == 500 || k == MaxAmostras)
             memory.emplace_back(k, ResidentKilobytes());
     }
 
@@ -182,6 +205,7 @@ int main(int argc, char** argv)
         << QString::number(whole.elapsed() / 1000.0, 'f', 1) << " s of real time)\n";
     out << "graph " << graph.size().width() << " x " << graph.size().height()
         << ", six curves; main window 1280 x 800, offscreen\n";
+    out << "costs: processor time of the user-interface thread\n";
     out << "reading without a sample (mean):   " << QString::number(readingMicroseconds / readings, 'f', 1)
         << " us\n";
     const double atEarly = Median(early);
@@ -189,9 +213,13 @@ int main(int argc, char** argv)
     out << "sample around 100 (median of 20):   " << QString::number(atEarly / 1000.0, 'f', 3) << " ms\n";
     out << "sample around 17000 (median of 20): " << QString::number(atLate / 1000.0, 'f', 3) << " ms\n";
     out << "ratio 17000 / 100:                  " << QString::number(atLate / atEarly, 'f', 2) << '\n';
-    out << "slowest sample of the test:         "
-        << QString::number(*std::max_element(all.begin(), all.end()) / 1000.0, 'f', 3) << " ms\n";
+    out << "wall clock around 100 / 17000:      " << QString::number(Median(earlyWall) / 1000.0, 'f', 3)
+        << " / " << QString::number(Median(lateWall) / 1000.0, 'f', 3) << " ms\n";
+    out << "slowest sample of the test:         " << QString::number(slowest / 1000.0, 'f', 3)
+        << " ms (sample " << slowestSample << ")\n";
+    out << "samples over 16 ms:                 "
+        << std::count_if(all.begin(), all.end(), [](double micro) { return micro > 16000; }) << '\n';
     for (const auto& [k, kb] : memory)
-        out << "resident memory at sample " << k << ": " << kb / 1024 << " MB\n";
+        out << "resident memory at sample " << k << ": " << QString::number(kb / 1024.0, 'f', 1) << " MB\n";
     return outcome == RunOutcome::Ended ? 0 : 1;
 }

@@ -31,7 +31,18 @@ void LiveGraph::draw(const TDados& dados, GraphOutput output)
 {
     if (m_size.isEmpty())
         return;
+    stepTimeAxis(dados);
     if (m_graph->fullRedraw || m_image.size() != m_size)
         m_image = WhiteBitmap(m_size);
     DrawGraph(m_image, GraphMode::Live, dados, *m_graph, output);
+}
+
+void LiveGraph::stepTimeAxis(const TDados& dados)
+{
+    const int newest = dados.NumAmostras > 0 ? dados.Amostras[dados.NumAmostras].TempoTotal : 0;
+    TSerie& time = m_graph->horizontal.series[1];
+    if (newest <= SteppedFrom || newest <= time.observedMax)
+        return;
+    time.observedMax = double((newest + TimeStep - 1) / TimeStep * TimeStep);
+    m_graph->fullRedraw = true;
 }

@@ -64,6 +64,7 @@ private slots:
     void heartRateSpin_data();
     void heartRateSpin();
     void displaysAtTheStart();
+    void timeAxisPastTwoHours();
 };
 
 void TestAcquisition::stopwatch()
@@ -626,6 +627,22 @@ void TestAcquisition::displaysAtTheStart()
     c.run->showEmptyGraph();
     QCOMPARE(c.window.drawings, 1);
     QVERIFY(c.graph.grafico().drawnOnce);
+}
+
+void TestAcquisition::timeAxisPastTwoHours()
+{
+    RunCase c(MakeProtocol(u'C', UnidWatts, 20000, {50}));
+    const auto timeAxis = [&c] { return c.graph.grafico().horizontal.series[1].scaleMax; };
+    c.feedUntil(7201);
+    QCOMPARE(timeAxis(), 7200.0);
+    // Half-hour steps from there, not one per sample.
+    c.feedUntil(7211);
+    QCOMPARE(timeAxis(), 9000.0);
+    c.feedUntil(9001);
+    QCOMPARE(c.dados->NumAmostras, 900);
+    QCOMPARE(timeAxis(), 9000.0);
+    c.feedUntil(9011);
+    QCOMPARE(timeAxis(), 10800.0);
 }
 
 QTEST_MAIN(TestAcquisition)

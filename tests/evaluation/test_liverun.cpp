@@ -12,6 +12,7 @@
 #include "support/simulatorprocess.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>

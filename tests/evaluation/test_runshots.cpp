@@ -15,6 +15,7 @@
 #include "store/settings.h"
 #include "support/linkdevices.h"
 #include "support/messagerecorder.h"
+#include "ui/look.h"
 
 #include <QDialog>
 #include <QDir>

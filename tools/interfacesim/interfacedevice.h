@@ -24,7 +24,7 @@ struct DeviceOptions
     bool noPulses = false;         // readings without ventilation pulses
     double litresPerPulse = 0.027; // of the simulated ventilation sensor
     quint32 seed = 1;              // of the noise and the beat-to-beat variation
-    PersonModel person;            // who exercises
+    PersonModel person{};          // who exercises
 };
 
 // The Interface with a heart-rate receiver and a ventilation sensor, as the station sees it over
