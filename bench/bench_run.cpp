@@ -119,8 +119,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir root;
     InstallStationPaths(StationPaths::underRoot(root.path()));
-    TfrmPrincipal window({[] { return PortRef(); }, std::make_shared<StepClock>(), [] { return QString(); },
-                          true});
+    TfrmPrincipal window(
+        {[] { return PortRef(); }, std::make_shared<StepClock>(), [] { return QString(); }, true});
     window.resize(1280, 800);
     window.SetRunPanelsVisible(true);
     window.show();

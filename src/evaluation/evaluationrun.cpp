@@ -43,9 +43,9 @@ void EvaluationRun::resetDisplays()
                                m_protocolo.TipoErgometro == u'E',
                                m_settings.heartRateAutomatic && m_settings.thirtySecondLine);
     const std::pair<LiveValue, const char*> initial[] = {
-        {LiveValue::Clock, "00:00:00"}, {LiveValue::VE, "0,0"},     {LiveValue::VEMed, "0,0"},
-        {LiveValue::FC, "--"},          {LiveValue::FCMed, "--"},   {LiveValue::FC30s, ""},
-        {LiveValue::PFCMax, "0,0"},     {LiveValue::VO2, "0,0"},    {LiveValue::Carga, "0,00"},
+        {LiveValue::Clock, "00:00:00"}, {LiveValue::VE, "0,0"},   {LiveValue::VEMed, "0,0"},
+        {LiveValue::FC, "--"},          {LiveValue::FCMed, "--"}, {LiveValue::FC30s, ""},
+        {LiveValue::PFCMax, "0,0"},     {LiveValue::VO2, "0,0"},  {LiveValue::Carga, "0,00"},
         {LiveValue::Inclinacao, "0,00"}};
     // Every text is written, whatever the last run left.
     for (const auto& [value, shown] : initial) {
@@ -164,8 +164,8 @@ void EvaluationRun::buildSample()
     inputs.pulses = m_pulseTotal;
     inputs.recovery = m_recovery;
     inputs.recoveryLoad = ParseNumber(text(LiveValue::Carga)).value_or(0);
-    inputs.fc = m_settings.heartRateAutomatic ? m_filter.filtered()
-                                              : ParseInteger(text(LiveValue::FC)).value_or(0);
+    inputs.fc =
+        m_settings.heartRateAutomatic ? m_filter.filtered() : ParseInteger(text(LiveValue::FC)).value_or(0);
     inputs.fcMed = m_settings.meanHeartRate ? m_filter.mean() : 0;
     if (BuildSample(m_dados, m_protocolo, m_stage, inputs)) {
         m_dialogs.hideStageWindow();
@@ -230,8 +230,7 @@ void EvaluationRun::beginRecovery()
 
 bool EvaluationRun::ended() const
 {
-    return m_dados.NumAmostras >= MaxAmostras || m_endRequest ||
-           m_elapsedSeconds >= m_protocolo.DuracaoTotal;
+    return m_dados.NumAmostras >= MaxAmostras || m_endRequest || m_elapsedSeconds >= m_protocolo.DuracaoTotal;
 }
 
 bool EvaluationRun::confirmHeartRate(const QString& text)

@@ -39,8 +39,8 @@ public:
     // then ten readings make one second. On a run that has been set up: fills the maxima by age,
     // describes the live graph, heads the heart-rate log, enables "Recuperação" and "Encerrar"
     // and shows the typed heart rate's buttons when the heart rate is typed.
-    EvaluationRun(TDados& dados, const TProtocolo& protocolo, const RunSettings& settings, const Clock* counter,
-                  RunWindow& window, RunDialogs& dialogs, LiveGraph& graph);
+    EvaluationRun(TDados& dados, const TProtocolo& protocolo, const RunSettings& settings,
+                  const Clock* counter, RunWindow& window, RunDialogs& dialogs, LiveGraph& graph);
 
     // The live displays as a run starts.
     void resetDisplays();

@@ -1,7 +1,6 @@
 #include "evaluation/livepanels.h"
 
 #include "evaluation/valueentry.h"
-
 #include "ui/look.h"
 #include "ui/pictures.h"
 

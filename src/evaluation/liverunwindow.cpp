@@ -9,6 +9,8 @@
 #include "ui/look.h"
 #include "ui/pictures.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +40,9 @@ void LiveRunWindow::connectControls(LiveEvaluation& evaluation)
 
     LivePanels* panels = m_window.panels();
     ValueEntry* heartRate = panels->heartRateEntry();
-    const auto typedHeartRate = [run] { return run->collecting() && !run->run()->settings().heartRateAutomatic; };
+    const auto typedHeartRate = [run] {
+        return run->collecting() && !run->run()->settings().heartRateAutomatic;
+    };
     for (ValuePanel* panel : {panels->heartRate(), panels->meanHeartRate()}) {
         connect(panel, &ValuePanel::valueClicked, this, [run, heartRate, typedHeartRate] {
             if (typedHeartRate())
@@ -106,6 +110,8 @@ void LiveRunWindow::setSensorIcon(int group, int code)
 void LiveRunWindow::showRunPanels()
 {
     m_window.SetRunPanelsVisible(true);
+    // The area is laid out now, so the empty graph that follows gets the control's size.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void LiveRunWindow::setPersonName(const QString& name)
@@ -173,18 +179,12 @@ void LiveRunWindow::showHeart(HeartPicture picture)
 
 void LiveRunWindow::showHeartRateEntry(bool shown)
 {
-    ValueEntry* entry = m_window.panels()->heartRateEntry();
-    entry->showButtons(shown);
-    if (!shown)
-        entry->close();
+    m_window.panels()->heartRateEntry()->showButtons(shown);
 }
 
 void LiveRunWindow::showLoadEntry(bool shown)
 {
-    ValueEntry* entry = m_window.panels()->loadEntry();
-    entry->showButtons(shown);
-    if (!shown)
-        entry->close();
+    m_window.panels()->loadEntry()->showButtons(shown);
 }
 
 void LiveRunWindow::setRunButtons(bool recovery, bool end)

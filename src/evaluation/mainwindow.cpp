@@ -312,8 +312,8 @@ void TfrmPrincipal::createEvaluation()
     m_liveGraph = std::make_unique<LiveGraph>();
     m_runWindow = new LiveRunWindow(*this, *m_liveGraph);
     m_pump = new ReadingPump(*m_link->link(), this);
-    m_evaluation =
-        std::make_unique<LiveEvaluation>(*m_dados, *m_protocolo, *m_runWindow, *m_liveGraph, *m_pump, m_linkClock.get());
+    m_evaluation = std::make_unique<LiveEvaluation>(*m_dados, *m_protocolo, *m_runWindow, *m_liveGraph,
+                                                    *m_pump, m_linkClock.get());
     m_runWindow->connectControls(*m_evaluation);
 }
 

@@ -50,7 +50,8 @@ void ReadingPump::stop()
     m_channel.reset();
 }
 
-void ReadingPump::ReadOnce(InterfaceLink* link, const std::shared_ptr<Channel>& channel, InterfacePoller& poller)
+void ReadingPump::ReadOnce(InterfaceLink* link, const std::shared_ptr<Channel>& channel,
+                           InterfacePoller& poller)
 {
     {
         QMutexLocker lock(&channel->mutex);
@@ -62,8 +63,7 @@ void ReadingPump::ReadOnce(InterfaceLink* link, const std::shared_ptr<Channel>& 
     InterfaceFrame& frame = poller.frame();
     if (!port || !port->isOpen()) {
         reading.portOpen = false;
-    } else if (ReceiveFrame(port, frame, 0, InterfacePoller::ReplyTimeoutMs) &&
-               frame[3] == FunctionReading) {
+    } else if (ReceiveFrame(port, frame, 0, InterfacePoller::ReplyTimeoutMs) && frame[3] == FunctionReading) {
         SendFrame(port, FrameAcknowledge());
         reading.good = true;
         reading.pulses = quint16(ReadingPulses(frame));

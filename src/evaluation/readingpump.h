@@ -27,7 +27,8 @@ public:
 
 private:
     struct Channel;
-    static void ReadOnce(InterfaceLink* link, const std::shared_ptr<Channel>& channel, InterfacePoller& poller);
+    static void ReadOnce(InterfaceLink* link, const std::shared_ptr<Channel>& channel,
+                         InterfacePoller& poller);
     void deliver(const std::shared_ptr<Channel>& channel, const InterfaceReading& reading);
 
     InterfaceLink& m_link;

@@ -6,11 +6,11 @@
 // The outcome of one read of the Interface during an evaluation run.
 struct InterfaceReading
 {
-    bool portOpen = true;     // false: the Interface port is missing or closed; nothing was read
-    bool good = false;        // a reading (function 4) arrived and was acknowledged
-    quint16 pulses = 0;       // ventilation pulses of the reading
-    quint16 heartPeriod = 0;  // heart period of the reading, ms; 0 for no beat
-    int failures = 0;         // failed reads in a row up to this one, 0 after a good reading
+    bool portOpen = true;    // false: the Interface port is missing or closed; nothing was read
+    bool good = false;       // a reading (function 4) arrived and was acknowledged
+    quint16 pulses = 0;      // ventilation pulses of the reading
+    quint16 heartPeriod = 0; // heart period of the reading, ms; 0 for no beat
+    int failures = 0;        // failed reads in a row up to this one, 0 after a good reading
 };
 
 // Where an evaluation run's readings come from: the Interface port on the link thread, which

@@ -23,8 +23,8 @@ struct StageWarning
 {
     QString remainingStages; // stages after the current one, two digits ("03")
     int remainingSeconds = 0;
-    QString loadCaption;     // "Carga (watts)", "Carga (km/h)" or "Carga (kgfm)"
-    QString loadText;        // the next stage's load, "%6.2f" trimmed
+    QString loadCaption; // "Carga (watts)", "Carga (km/h)" or "Carga (kgfm)"
+    QString loadText;    // the next stage's load, "%6.2f" trimmed
 };
 
 // What the stage-change window tells the run.
@@ -55,8 +55,9 @@ public:
     virtual bool countDown(int seconds) = 0;
 
     // "Mudança de Estágio": created hidden at the start of the test, shown (not modal, on top)
-    // with its one-second countdown, hidden, and freed at its end. release() may come from inside
-    // the window's own interrupt handler: the window then goes only after that handler returns.
+    // with its one-second countdown, hidden, and freed at its end (also when none was created).
+    // releaseStageWindow() may come from inside the window's own interrupt handler: the window
+    // then goes only after that handler returns.
     virtual void createStageWindow(StageWindowEvents events) = 0;
     virtual void showStageWindow(const StageWarning& warning) = 0;
     virtual void hideStageWindow() = 0;

@@ -61,6 +61,8 @@ void ValueEntry::showButtons(bool shown)
 {
     for (QToolButton* button : {m_up, m_down, m_ok})
         button->setVisible(shown);
+    if (!shown)
+        close();
 }
 
 void ValueEntry::edit(const QString& text)

@@ -28,7 +28,7 @@ public:
     // Where the field goes for what it holds; nullopt keeps it where it is.
     void setPlacing(std::function<std::optional<FieldPlace>(const QString& text)> placing);
 
-    // The spin and OK buttons.
+    // The spin and OK buttons; without them the field closes too.
     void showButtons(bool shown);
     // Shows the field instead of the value, holding text, focused and all selected.
     void edit(const QString& text);

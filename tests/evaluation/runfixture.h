@@ -87,6 +87,7 @@ public:
     std::optional<EvaluationSetup> setup = EvaluationSetup{QStringLiteral("ANA PAULA"), false, QString()};
     std::function<void(TDados&, TProtocolo&)> fill;
     bool start = true;
+    std::function<void()> onStart; // while the start wait is open
     bool countdownRunsOut = true;
     QList<int> countdowns;
     int setUps = 0;
@@ -106,7 +107,12 @@ public:
             fill(dados, protocolo);
         return setup;
     }
-    bool waitForStart() override { return start; }
+    bool waitForStart() override
+    {
+        if (onStart)
+            onStart();
+        return start;
+    }
     bool countDown(int seconds) override
     {
         countdowns << seconds;
@@ -178,8 +184,8 @@ private:
 };
 
 // A protocol of stages of equal length, `loads` giving each stage's load in its unit.
-inline TProtocolo MakeProtocol(QChar ergometro, const QString& unidade, int stageSeconds, const QList<double>& loads,
-                               int rpm = 60, double inclinacao = 0)
+inline TProtocolo MakeProtocol(QChar ergometro, const QString& unidade, int stageSeconds,
+                               const QList<double>& loads, int rpm = 60, double inclinacao = 0)
 {
     TProtocolo protocolo;
     protocolo.Protocolo = 1;

@@ -238,8 +238,9 @@ void TestAcquisition::recoveryInTheLastStage()
     QCOMPARE(c.feed(), RunOutcome::Running);
     QVERIFY(c.run->recovery());
     QCOMPARE(c.window.text(LiveValue::Carga), QStringLiteral("0"));
-    QCOMPARE(c.window.text(LiveValue::Status),
-             QStringLiteral("Recuperação com Cargas Zeradas... (Pressione SHIFT+ESC para Encerrar a Avaliação)"));
+    QCOMPARE(
+        c.window.text(LiveValue::Status),
+        QStringLiteral("Recuperação com Cargas Zeradas... (Pressione SHIFT+ESC para Encerrar a Avaliação)"));
     QVERIFY(!c.window.recoveryButton);
     QVERIFY(c.window.endButton);
     // However recovery began, the load panel's spin and OK buttons are there.
@@ -457,11 +458,10 @@ void TestAcquisition::buildSample_data()
     QTest::addColumn<double>("ve");
     QTest::addColumn<double>("vo2");
 
-    QTest::newRow("100 pulses, IC 0,027, T 10")
-        << MakeProtocol(u'C', UnidWatts, 600, {150}) << 10 << 1 << 100 << 150.0 << 150 / 0.98 / 60 << 16.2
-        << 5.4 << 28.0;
-    QTest::newRow("kgfm 2 at 60 rpm") << MakeProtocol(u'C', UnidKgfm, 600, {2}) << 10 << 1 << 0 << 117.6 << 2.0
-                                      << 0.0 << 0.0 << (117.6 * 12 + 300) / 75;
+    QTest::newRow("100 pulses, IC 0,027, T 10") << MakeProtocol(u'C', UnidWatts, 600, {150}) << 10 << 1 << 100
+                                                << 150.0 << 150 / 0.98 / 60 << 16.2 << 5.4 << 28.0;
+    QTest::newRow("kgfm 2 at 60 rpm") << MakeProtocol(u'C', UnidKgfm, 600, {2}) << 10 << 1 << 0 << 117.6
+                                      << 2.0 << 0.0 << 0.0 << (117.6 * 12 + 300) / 75;
     QTest::newRow("watts at 0 rpm") << MakeProtocol(u'C', UnidWatts, 600, {100}, 0) << 10 << 1 << 0 << 100.0
                                     << 0.0 << 0.0 << 0.0 << 20.0;
     QTest::newRow("treadmill 10 km/h, 1 %, 600 s")
@@ -534,7 +534,8 @@ void TestAcquisition::thirtySecondLineAndLog()
     const QStringList& log = c.run->heartRateLog();
     QCOMPARE(log.size(), 4);
     QCOMPARE(log.first(), QStringLiteral("SeqAmostra;VE;FC; FCMed"));
-    QCOMPARE(log.at(3), QStringLiteral("3;") + Trim(Format("%6.1f", c.sample(3).VE)) + QStringLiteral(";120;120"));
+    QCOMPARE(log.at(3),
+             QStringLiteral("3;") + Trim(Format("%6.1f", c.sample(3).VE)) + QStringLiteral(";120;120"));
 }
 
 void TestAcquisition::typedHeartRate_data()

@@ -70,7 +70,8 @@ void TestLiveEvaluation::init()
     m_handedOn.clear();
     m_windowDuringHandOff.clear();
     m_graph.setSize(QSize(300, 200));
-    m_evaluation = std::make_unique<LiveEvaluation>(*m_dados, m_protocolo, m_window, m_graph, m_source, m_clock.get());
+    m_evaluation =
+        std::make_unique<LiveEvaluation>(*m_dados, m_protocolo, m_window, m_graph, m_source, m_clock.get());
     m_evaluation->setDialogs(&m_dialogs);
     m_evaluation->setEndOfTest([this](const FinishedEvaluation& finished) {
         m_handedOn << finished.dados.NumAmostras;
@@ -143,7 +144,8 @@ void TestLiveEvaluation::interfaceMissingAtTheStart()
     m_evaluation->NovaAvaliacaoExecute(false, false);
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().caption, QStringLiteral("Erro"));
-    QCOMPARE(m_messages->lastText(), QStringLiteral("Interface do Aerion não encontrada! Verifique a Comunicação."));
+    QCOMPARE(m_messages->lastText(),
+             QStringLiteral("Interface do Aerion não encontrada! Verifique a Comunicação."));
     QCOMPARE(m_source.starts, 0);
     QVERIFY(m_handedOn.isEmpty());
     QVERIFY(m_window.commandsEnabled && m_window.polling);

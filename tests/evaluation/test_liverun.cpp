@@ -80,7 +80,8 @@ void TestLiveRun::cleanup()
 
 void TestLiveRun::startStation(const QStringList& simulatorArguments, int stageSeconds)
 {
-    m_simulator = std::make_unique<SimulatorProcess>(QStringLiteral("interface-sim"), simulatorArguments, PatienceMs);
+    m_simulator =
+        std::make_unique<SimulatorProcess>(QStringLiteral("interface-sim"), simulatorArguments, PatienceMs);
     const QString device = m_simulator->device();
     QVERIFY(!device.isEmpty());
     m_ports = std::make_shared<ThreadLog>();
@@ -163,7 +164,7 @@ void TestLiveRun::dropOutEndsTheRunAndKeepsTheSamples()
              QStringLiteral("Erro de Comunicação com a Interface Aerion.\rA Avaliação será encerrada!"));
     QVERIFY2(!m_kept.isEmpty() && m_kept.size() < 12, qPrintable(QString::number(m_kept.size())));
     QVERIFY(m_kept.first().veBruto > 0);
-    QCOMPARE(m_window->GetSensorIcon(SensorInterface), int(SensorRed));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->GetSensorIcon(SensorInterface), int(SensorRed), PatienceMs);
 }
 
 QTEST_MAIN(TestLiveRun)

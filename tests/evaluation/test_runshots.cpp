@@ -35,8 +35,10 @@ namespace {
 class ShownStageWindow : public StandInDialogs
 {
 public:
-    explicit ShownStageWindow(TfrmPrincipal& main) : m_main(main)
+    explicit ShownStageWindow(TfrmPrincipal& main)
     {
+        // "Início..." lets the test start only with the Interface found.
+        onStart = [&main] { main.SetSensorIcon(SensorInterface, SensorGreen); };
         m_dialog.setWindowTitle(QStringLiteral("Mudança de Estágio"));
         auto* form = new QFormLayout(&m_dialog);
         form->addRow(QStringLiteral("Estágios Restantes"), m_stages = new QLabel);
@@ -45,12 +47,6 @@ public:
         form->addRow(new QPushButton(QStringLiteral("C&ancelar")));
     }
 
-    bool waitForStart() override
-    {
-        // "Início..." lets the test start only with the Interface found.
-        m_main.SetSensorIcon(SensorInterface, SensorGreen);
-        return true;
-    }
     void showStageWindow(const StageWarning& warning) override
     {
         StandInDialogs::showStageWindow(warning);
@@ -69,7 +65,6 @@ public:
     QDialog& dialog() { return m_dialog; }
 
 private:
-    TfrmPrincipal& m_main;
     QDialog m_dialog;
     QLabel* m_stages;
     QLabel* m_time;
@@ -146,6 +141,9 @@ void TestRunShots::runningTestAndRecovery()
     view.connectControls(evaluation);
     evaluation.NovaAvaliacaoExecute(true, false);
     QVERIFY(evaluation.collecting());
+    // The empty graph is there at once, as large as its control.
+    QVERIFY(graph.grafico().drawnOnce);
+    QCOMPARE(graph.image().size(), window.graphArea()->graph()->size());
 
     // Readings of the simulated person every 100 ms for almost ten minutes.
     PersonModel person;
@@ -199,8 +197,9 @@ void TestRunShots::runningTestAndRecovery()
     feedUntil(690);
     const TDados& dados = window.dados();
     QCOMPARE(dados.Amostras[dados.NumAmostras].Carga, 0.5);
-    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("stStatus"))->text(),
-             QStringLiteral("Recuperação com Cargas Zeradas... (Pressione SHIFT+ESC para Encerrar a Avaliação)"));
+    QCOMPARE(
+        window.findChild<QLabel*>(QStringLiteral("stStatus"))->text(),
+        QStringLiteral("Recuperação com Cargas Zeradas... (Pressione SHIFT+ESC para Encerrar a Avaliação)"));
     Save(Composite(window, dialogs.dialog()), QStringLiteral("run-recovery.png"));
 
     evaluation.requestEnd();

@@ -89,8 +89,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption ramp(QStringLiteral("ramp"),
                                   QStringLiteral("Seconds from rest to the maximal load (720)."),
                                   QStringLiteral("SECONDS"));
-    parser.addOptions({link, device, silent, noise, badChecksums, dropout, noBeats, noPulses, verbose, unplug, age,
-                       restRate, leadIn, ramp});
+    parser.addOptions({link, device, silent, noise, badChecksums, dropout, noBeats, noPulses, verbose, unplug,
+                       age, restRate, leadIn, ramp});
     parser.process(app);
 
     DeviceOptions options;

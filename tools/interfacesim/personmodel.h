@@ -47,7 +47,8 @@ struct PersonModel
         if (x <= Threshold1)
             return restVentilation + (VentilationAt1 - restVentilation) * x / Threshold1;
         if (x <= Threshold2)
-            return VentilationAt1 + (VentilationAt2 - VentilationAt1) * (x - Threshold1) / (Threshold2 - Threshold1);
+            return VentilationAt1 +
+                   (VentilationAt2 - VentilationAt1) * (x - Threshold1) / (Threshold2 - Threshold1);
         return VentilationAt2 + (MaxVentilation - VentilationAt2) * (x - Threshold2) / (1 - Threshold2);
     }
 
@@ -58,7 +59,9 @@ private:
     double followedLoad(double seconds, double tau) const
     {
         const double slope = 1.0 / rampSeconds;
-        const auto lagged = [slope, tau](double t) { return t > 0 ? slope * (t - tau * (1 - std::exp(-t / tau))) : 0.0; };
+        const auto lagged = [slope, tau](double t) {
+            return t > 0 ? slope * (t - tau * (1 - std::exp(-t / tau))) : 0.0;
+        };
         const double start = seconds - leadInSeconds;
         return std::clamp(lagged(start) - lagged(start - rampSeconds), 0.0, 1.0);
     }
