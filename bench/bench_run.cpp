@@ -188,11 +188,11 @@ int main(int argc, char** argv)
             slowest = micro;
             slowestSample = k;
         }
-        if (k > 90 && k <= 110) {
+        if (k > 50 && k <= 150) {
             early.push_back(micro);
             earlyWall.push_back(wall);
         }
-        if (k > 16990 && k <= 17010) {
+        if (k > 16950 && k <= 17050) {
             late.push_back(micro);
             lateWall.push_back(wall);
         }
@@ -206,18 +206,18 @@ int main(int argc, char** argv)
     out << "graph " << graph.size().width() << " x " << graph.size().height()
         << ", six curves; main window 1280 x 800, offscreen\n";
     out << "costs: processor time of the user-interface thread\n";
-    out << "reading without a sample (mean):   " << QString::number(readingMicroseconds / readings, 'f', 1)
+    out << "reading without a sample (mean):     " << QString::number(readingMicroseconds / readings, 'f', 1)
         << " us\n";
     const double atEarly = Median(early);
     const double atLate = Median(late);
-    out << "sample around 100 (median of 20):   " << QString::number(atEarly / 1000.0, 'f', 3) << " ms\n";
-    out << "sample around 17000 (median of 20): " << QString::number(atLate / 1000.0, 'f', 3) << " ms\n";
-    out << "ratio 17000 / 100:                  " << QString::number(atLate / atEarly, 'f', 2) << '\n';
-    out << "wall clock around 100 / 17000:      " << QString::number(Median(earlyWall) / 1000.0, 'f', 3)
+    out << "sample around 100 (median of 100):   " << QString::number(atEarly / 1000.0, 'f', 3) << " ms\n";
+    out << "sample around 17000 (median of 100): " << QString::number(atLate / 1000.0, 'f', 3) << " ms\n";
+    out << "ratio 17000 / 100:                   " << QString::number(atLate / atEarly, 'f', 2) << '\n';
+    out << "wall clock around 100 / 17000:       " << QString::number(Median(earlyWall) / 1000.0, 'f', 3)
         << " / " << QString::number(Median(lateWall) / 1000.0, 'f', 3) << " ms\n";
-    out << "slowest sample of the test:         " << QString::number(slowest / 1000.0, 'f', 3)
+    out << "slowest sample of the test:          " << QString::number(slowest / 1000.0, 'f', 3)
         << " ms (sample " << slowestSample << ")\n";
-    out << "samples over 16 ms:                 "
+    out << "samples over 16 ms:                  "
         << std::count_if(all.begin(), all.end(), [](double micro) { return micro > 16000; }) << '\n';
     for (const auto& [k, kb] : memory)
         out << "resident memory at sample " << k << ": " << QString::number(kb / 1024.0, 'f', 1) << " MB\n";
