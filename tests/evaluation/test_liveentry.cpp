@@ -2,16 +2,12 @@
 // rate through the real panel (click, type, Enter, the 240 bound, the spin buttons).
 
 #include "evaluation/entryrules.h"
-#include "evaluation/liveevaluation.h"
 #include "evaluation/livepanels.h"
-#include "evaluation/liverunwindow.h"
-#include "evaluation/mainwindow.h"
 #include "evaluation/valueentry.h"
-#include "runfixture.h"
 #include "store/paths.h"
 #include "store/settings.h"
-#include "support/linkdevices.h"
 #include "support/messagerecorder.h"
+#include "windowrun.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -98,25 +94,16 @@ void TestLiveEntry::typedHeartRateThroughThePanel()
     QVERIFY(InstallStationPaths(StationPaths::underRoot(root.path())));
     MessageRecorder messages;
     StationSettings::current().setAquisicaoFC(false);
-    TfrmPrincipal window(NoPorts());
-    window.resize(1024, 700);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    VirtualClock clock;
-    LiveGraph graph;
-    LiveRunWindow view(window, graph);
-    HandFedSource source;
     StandInDialogs dialogs;
-    dialogs.onStart = [&window] { window.SetSensorIcon(SensorInterface, SensorGreen); };
     dialogs.fill = [](TDados& dados, TProtocolo& protocolo) {
         dados.Idade = 40;
         dados.FCRepouso = 65;
         protocolo = MakeProtocol(u'E', UnidKmh, 60, {8, 10});
     };
-    LiveEvaluation evaluation(window.dados(), window.protocolo(), view, graph, source, &clock);
-    evaluation.setDialogs(&dialogs);
-    view.connectControls(evaluation);
+    WindowRun run(QSize(1024, 700), dialogs);
+    QVERIFY(run.exposed());
+    TfrmPrincipal& window = run.window;
+    LiveEvaluation& evaluation = run.evaluation;
 
     LivePanels* panels = window.panels();
     ValueEntry* entry = panels->heartRateEntry();
@@ -160,13 +147,13 @@ void TestLiveEntry::typedHeartRateThroughThePanel()
 
     // The next sample takes the typed rate.
     for (int i = 0; i < 100; ++i) {
-        clock.advance(100);
-        source.deliver(Reading(5, 500));
+        run.clock.advance(100);
+        run.source.deliver(Reading(5, 500));
     }
     QCOMPARE(int(window.dados().Amostras[1].FC), 143);
     QCOMPARE(messages.messages().size(), 1);
     evaluation.requestEnd();
-    source.deliver(Reading());
+    run.source.deliver(Reading());
     QVERIFY(!evaluation.collecting());
     QVERIFY(!entry->upButton()->isVisible());
 }

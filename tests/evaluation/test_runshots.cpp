@@ -4,18 +4,14 @@
 // are saved there as PNG (run under a real display, such as xvfb-run, to see the platform's look).
 
 #include "evaluation/grapharea.h"
-#include "evaluation/liveevaluation.h"
 #include "evaluation/livepanels.h"
-#include "evaluation/liverunwindow.h"
-#include "evaluation/mainwindow.h"
 #include "evaluation/valueentry.h"
 #include "personmodel.h"
-#include "runfixture.h"
 #include "store/paths.h"
 #include "store/settings.h"
-#include "support/linkdevices.h"
 #include "support/messagerecorder.h"
 #include "ui/look.h"
+#include "windowrun.h"
 
 #include <QDialog>
 #include <QDir>
@@ -35,10 +31,8 @@ namespace {
 class ShownStageWindow : public StandInDialogs
 {
 public:
-    explicit ShownStageWindow(TfrmPrincipal& main)
+    ShownStageWindow()
     {
-        // "Início..." lets the test start only with the Interface found.
-        onStart = [&main] { main.SetSensorIcon(SensorInterface, SensorGreen); };
         m_dialog.setWindowTitle(QStringLiteral("Mudança de Estágio"));
         auto* form = new QFormLayout(&m_dialog);
         form->addRow(QStringLiteral("Estágios Restantes"), m_stages = new QLabel);
@@ -115,16 +109,7 @@ void TestRunShots::runningTestAndRecovery()
         settings.setGraficoVE4(true);
         settings.setGraficoVO2(true);
     }
-    TfrmPrincipal window(NoPorts());
-    window.resize(1280, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    VirtualClock clock;
-    LiveGraph graph;
-    LiveRunWindow view(window, graph);
-    HandFedSource source;
-    ShownStageWindow dialogs(window);
+    ShownStageWindow dialogs;
     dialogs.setup = EvaluationSetup{QStringLiteral("ANA PAULA DE SOUZA"), false, QString()};
     dialogs.fill = [](TDados& dados, TProtocolo& protocolo) {
         dados.Idade = 30;
@@ -136,9 +121,12 @@ void TestRunShots::runningTestAndRecovery()
             loads << 50 + 25 * s;
         protocolo = MakeProtocol(u'C', UnidWatts, 60, loads);
     };
-    LiveEvaluation evaluation(window.dados(), window.protocolo(), view, graph, source, &clock);
-    evaluation.setDialogs(&dialogs);
-    view.connectControls(evaluation);
+    WindowRun run(QSize(1280, 800), dialogs);
+    QVERIFY(run.exposed());
+    TfrmPrincipal& window = run.window;
+    LiveEvaluation& evaluation = run.evaluation;
+    VirtualClock& clock = run.clock;
+    const LiveGraph& graph = run.graph;
     evaluation.NovaAvaliacaoExecute(true, false);
     QVERIFY(evaluation.collecting());
     // The empty graph is there at once, as large as its control.
@@ -162,7 +150,7 @@ void TestRunShots::runningTestAndRecovery()
                 reading.heartPeriod = quint16(std::lround(60000 / (person.heartRate(t) + 2 * std::sin(t))));
                 nextBeatMs += reading.heartPeriod;
             }
-            source.deliver(reading);
+            run.source.deliver(reading);
         }
         QCoreApplication::processEvents();
     };
