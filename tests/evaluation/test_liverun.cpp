@@ -1,8 +1,11 @@
 // A test as an evaluator runs it: the real main window and serial port against the Interface
 // simulator on a pseudo-terminal, from "Nova" to the end step. The dialogs are stand-ins.
 
+#include "evaluation/grapharea.h"
 #include "evaluation/liveevaluation.h"
+#include "evaluation/livepanels.h"
 #include "evaluation/mainwindow.h"
+#include "evaluation/valueentry.h"
 #include "link/qtserialio.h"
 #include "link/threadrecordingserial.h"
 #include "runfixture.h"
@@ -12,10 +15,13 @@
 #include "support/simulatorprocess.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 
 namespace {
 
@@ -41,6 +47,7 @@ private slots:
     void cleanup();
     void shortTestFromNovaToTheEnd();
     void dropOutEndsTheRunAndKeepsTheSamples();
+    void keysTakeRecoveryAndTheEnd();
 
 private:
     // The station on the simulator's terminal, found and reading, with stand-in dialogs that set
@@ -165,6 +172,31 @@ void TestLiveRun::dropOutEndsTheRunAndKeepsTheSamples()
     QVERIFY2(!m_kept.isEmpty() && m_kept.size() < 12, qPrintable(QString::number(m_kept.size())));
     QVERIFY(m_kept.first().veBruto > 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->GetSensorIcon(SensorInterface), int(SensorRed), PatienceMs);
+}
+
+void TestLiveRun::keysTakeRecoveryAndTheEnd()
+{
+    startStation({}, 30);
+    m_window->action(QStringLiteral("NovaAvaliacao"))->trigger();
+    QVERIFY(m_window->evaluation().collecting());
+    QApplication::setActiveWindow(m_window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->dados().NumAmostras >= 1, PatienceMs);
+
+    QTest::keyClick(m_window.get(), Qt::Key_F2, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->evaluation().run()->recovery(), PatienceMs);
+    const int atRecovery = m_window->dados().NumAmostras;
+    // Begun by the keys, recovery also offers the load panel's spin and OK buttons.
+    QVERIFY(m_window->panels()->loadEntry()->okButton()->isVisible());
+    QVERIFY(!m_window->graphArea()->recoveryButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->dados().NumAmostras > atRecovery, PatienceMs);
+
+    QTest::keyClick(m_window.get(), Qt::Key_Escape, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(m_handedOn, PatienceMs);
+    QCOMPARE(m_kept.size(), m_window->dados().NumAmostras);
+    QVERIFY(m_kept.size() < 12);
+    for (int k = atRecovery + 1; k <= m_window->dados().NumAmostras; ++k)
+        QCOMPARE(m_window->dados().Amostras[k].Carga, 0.0);
+    QVERIFY(m_messages->messages().isEmpty());
 }
 
 QTEST_MAIN(TestLiveRun)
