@@ -6,13 +6,41 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+GraphCanvas::GraphCanvas(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("imGrafico"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+void GraphCanvas::setPicture(const QImage* picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void GraphCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (m_picture)
+        painter.drawImage(0, 0, *m_picture);
+}
+
+void GraphCanvas::resizeEvent(QResizeEvent* event)
+{
+    emit resized(event->size());
+}
 
 GraphArea::GraphArea(QWidget* parent)
     : QWidget(parent), m_nome(new QLabel(this)), m_fc30s(new QLabel(this)),
       m_recuperacao(new QPushButton(QStringLiteral("Recuperação"), this)),
-      m_encerrar(new QPushButton(QStringLiteral("Encerrar"), this)), m_graph(new QLabel(this))
+      m_encerrar(new QPushButton(QStringLiteral("Encerrar"), this)), m_graph(new GraphCanvas(this))
 {
     setObjectName(QStringLiteral("pnGrafico"));
     auto* avaliado = new QLabel(QStringLiteral(" Avaliado: "), this);
@@ -38,11 +66,6 @@ GraphArea::GraphArea(QWidget* parent)
         button->setEnabled(false);
         button->setFocusPolicy(Qt::NoFocus);
     }
-
-    m_graph->setObjectName(QStringLiteral("imGrafico"));
-    ui::ApplyBackground(m_graph, Qt::white);
-    m_graph->setFrameShape(QFrame::Box);
-    m_graph->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
     // The buttons are right-aligned, the 30-second line just left of them.
     auto* top = new QHBoxLayout;

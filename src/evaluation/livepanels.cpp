@@ -1,8 +1,10 @@
 #include "evaluation/livepanels.h"
 
+#include "evaluation/valueentry.h"
 #include "ui/look.h"
 #include "ui/pictures.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -33,6 +35,19 @@ ValuePanel::ValuePanel(const QString& name, const QString& caption, const QStrin
     palette.setColor(QPalette::WindowText, colour);
     m_value->setPalette(palette);
     m_value->setFont(ValueFont(32));
+    m_value->installEventFilter(this);
+}
+
+void ValuePanel::mousePressEvent(QMouseEvent*)
+{
+    emit valueClicked();
+}
+
+bool ValuePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_value && event->type() == QEvent::MouseButtonPress)
+        emit valueClicked();
+    return QWidget::eventFilter(watched, event);
 }
 
 QToolButton* ValuePanel::addHeaderButton(const QString& text)
@@ -106,6 +121,12 @@ LivePanels::LivePanels(QWidget* parent)
     m_heart = m_fc->addHeaderPicture();
     m_heart->setObjectName(QStringLiteral("imFCIcone"));
     m_heart->setPixmap(ui::Picture(QStringLiteral("imIcnFCDisabled")));
+    m_fcEntry = new ValueEntry(m_fc, QStringLiteral("FC"), QString(), true);
+    m_fcEntry->setPlacing([](const QString& text) { return HeartRateFieldPlace(int(text.size())); });
+    for (QToolButton* spin : {m_fcEntry->upButton(), m_fcEntry->downButton()})
+        spin->setToolTip(QStringLiteral("Aquisição Manual"));
+    m_cargaEntry = new ValueEntry(m_carga, QStringLiteral("Carga"), QStringLiteral("0,00"), false);
+    m_cargaEntry->setPlacing(LoadFieldPlace);
 
     m_cargaToggle = m_carga->addHeaderButton(QStringLiteral("Ver VO2..."));
     m_cargaToggle->setObjectName(QStringLiteral("btCargaVer"));

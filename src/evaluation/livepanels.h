@@ -7,6 +7,7 @@
 
 class QLabel;
 class QToolButton;
+class ValueEntry;
 
 namespace ui {
 class HeadingStrip;
@@ -34,8 +35,14 @@ public:
     // Places the heading's button and picture again (after a change of the button's text).
     void placeHeaderItems();
 
+signals:
+    // A click on the value or its background.
+    void valueClicked();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ui::HeadingStrip* m_header;
@@ -63,6 +70,9 @@ public:
     ValuePanel* vo2() const { return m_vo2; }
     // The small heart of the heart-rate panel (shown when the heart rate comes from the receiver).
     QLabel* heart() const { return m_heart; }
+    // The typed heart rate (Enter confirms) and the typed load of recovery.
+    ValueEntry* heartRateEntry() const { return m_fcEntry; }
+    ValueEntry* loadEntry() const { return m_cargaEntry; }
 
     // Shows or hides the "FC Med" panel; the column is laid out again.
     void setMeanHeartRateShown(bool shown);
@@ -91,6 +101,8 @@ private:
     ValuePanel* m_inclinacao;
     ValuePanel* m_vo2;
     QLabel* m_heart;
+    ValueEntry* m_fcEntry;
+    ValueEntry* m_cargaEntry;
     QToolButton* m_cargaToggle;
     bool m_meanShown = false;
     bool m_treadmill = false;

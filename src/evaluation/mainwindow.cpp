@@ -3,7 +3,11 @@
 #include "calibration/frmafericao.h"
 #include "core/version.h"
 #include "evaluation/grapharea.h"
+#include "evaluation/liveevaluation.h"
+#include "evaluation/livegraph.h"
 #include "evaluation/livepanels.h"
+#include "evaluation/liverunwindow.h"
+#include "evaluation/readingpump.h"
 #include "evaluation/sensoricongroup.h"
 #include "graphs/frmconfgrafico.h"
 #include "registries/frmcadavaliados.h"
@@ -108,6 +112,7 @@ TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : QMainWindow
     m_dataModule->setProgress(m_progBar);
     // The reports fall back on the maker's logo, which a new installation does not have yet.
     InstallDefaultLogo(Paths().makerLogoFile);
+    m_linkClock = devices.clock;
     m_link = std::make_unique<StationLink>(std::move(devices));
     setMinimumSize(652, 439);
     ui::ApplyWindowLook(this);
@@ -116,6 +121,7 @@ TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : QMainWindow
     createMenus();
     createToolbar();
     createCentralArea();
+    createEvaluation();
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("stStatus"));
     m_status->setFont(QFont(QStringLiteral("Lucida Console")));
@@ -166,7 +172,7 @@ void TfrmPrincipal::createActions()
         connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
     // Commands whose windows come with their own parts open them through setCommandWindow.
-    for (const char* name : {"CadAvaliados", "CadGrupos", "CadProtocolos", "CadLaboratorio", "NovaAvaliacao",
+    for (const char* name : {"CadAvaliados", "CadGrupos", "CadProtocolos", "CadLaboratorio",
                              "VisualizarAvaliacao", "ConfigGrafico", "Backup", "Sobre"}) {
         const QString action = QString::fromLatin1(name);
         on(name, [this, action] { runWindowOf(action); });
@@ -199,6 +205,8 @@ void TfrmPrincipal::createActions()
                      [this](QWidget* parent) { return std::make_unique<TfrmParametros>(*m_link, parent); });
     setCommandWindow(QStringLiteral("TesteSensor"),
                      [this](QWidget* parent) { return std::make_unique<TfrmAfericao>(*m_link, parent); });
+    on("NovaAvaliacao",
+       [this] { m_evaluation->NovaAvaliacaoExecute(m_panels->meanHeartRateShown(), m_logFCFCMed); });
     on("Comunicacao", &TfrmPrincipal::ComunicacaoExecute);
     on("TesteSensor", &TfrmPrincipal::TesteSensorExecute);
     on("Fechar", &TfrmPrincipal::FecharExecute);
@@ -307,6 +315,29 @@ void TfrmPrincipal::createCentralArea()
     m_central->addWidget(run);
 
     setCentralWidget(m_central);
+}
+
+void TfrmPrincipal::createEvaluation()
+{
+    m_dados = std::make_unique<TDados>();
+    m_protocolo = std::make_unique<TProtocolo>();
+    m_liveGraph = std::make_unique<LiveGraph>();
+    m_runWindow = new LiveRunWindow(*this, *m_liveGraph);
+    m_pump = new ReadingPump(*m_link->link(), this);
+    m_evaluation = std::make_unique<LiveEvaluation>(*m_dados, *m_protocolo, *m_runWindow, *m_liveGraph,
+                                                    *m_pump, m_linkClock.get());
+    m_runWindow->connectControls(*m_evaluation);
+}
+
+void TfrmPrincipal::setRunDialogs(std::unique_ptr<RunDialogs> dialogs)
+{
+    m_runDialogs = std::move(dialogs);
+    m_evaluation->setDialogs(m_runDialogs.get());
+}
+
+void TfrmPrincipal::setEndOfTest(std::function<void(const FinishedEvaluation&)> endOfTest)
+{
+    m_evaluation->setEndOfTest(std::move(endOfTest));
 }
 
 void TfrmPrincipal::readSettings()

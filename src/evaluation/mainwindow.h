@@ -10,7 +10,15 @@
 class TfrmProgBar;
 
 class GraphArea;
+class LiveEvaluation;
+class LiveGraph;
 class LivePanels;
+class LiveRunWindow;
+class ReadingPump;
+class RunDialogs;
+struct FinishedEvaluation;
+struct TDados;
+struct TProtocolo;
 class QAction;
 class QDialog;
 class QLabel;
@@ -73,6 +81,16 @@ public:
     int backupCount() const { return m_backupCount; }
     void setBackupCount(int count) { m_backupCount = count; }
 
+    // The live evaluation record and its protocol, which the run, the browser and the threshold
+    // dialog share; only the user-interface thread touches them.
+    TDados& dados() { return *m_dados; }
+    TProtocolo& protocolo() { return *m_protocolo; }
+    // "Nova": the evaluation run, the dialogs it opens, and what takes a finished test (the
+    // threshold dialog and the store). Without dialogs "Nova" does nothing.
+    LiveEvaluation& evaluation() { return *m_evaluation; }
+    void setRunDialogs(std::unique_ptr<RunDialogs> dialogs);
+    void setEndOfTest(std::function<void(const FinishedEvaluation&)> endOfTest);
+
     // The evaluation area instead of the logo (during an evaluation run), or the logo.
     void SetRunPanelsVisible(bool visible);
     LivePanels* panels() const { return m_panels; }
@@ -99,6 +117,7 @@ private:
     void createMenus();
     void createToolbar();
     void createCentralArea();
+    void createEvaluation();
     void readSettings();
     // Reads "AquisicaoFC", "AquisicaoFCMed" and "LogFCFCMed" and shows what they choose.
     void showHeartRateSettings();
@@ -126,6 +145,16 @@ private:
     GraphArea* m_graphArea = nullptr;
     QLabel* m_status = nullptr;
     bool m_shownOnce = false;
+
+    // The live evaluation; freed before the link, the run first.
+    std::shared_ptr<Clock> m_linkClock; // also the stopwatch's counter
+    std::unique_ptr<TDados> m_dados;
+    std::unique_ptr<TProtocolo> m_protocolo;
+    std::unique_ptr<LiveGraph> m_liveGraph;
+    LiveRunWindow* m_runWindow = nullptr;
+    ReadingPump* m_pump = nullptr;
+    std::unique_ptr<RunDialogs> m_runDialogs;
+    std::unique_ptr<LiveEvaluation> m_evaluation;
 
     QString m_savedPort;
     int m_hardwareCode = 3;

@@ -127,12 +127,18 @@ void TestInterfaceDevice::readsTenTimesASecondUntilStopped()
 
 void TestInterfaceDevice::personWorksHarderWithTime()
 {
-    QVERIFY(InterfaceDevice::HeartRate(600) > InterfaceDevice::HeartRate(60) + 40);
-    // Ventilation rises steadily, then breaks upward past the threshold.
-    const double early = InterfaceDevice::Ventilation(300) - InterfaceDevice::Ventilation(200);
-    const double late = InterfaceDevice::Ventilation(700) - InterfaceDevice::Ventilation(600);
-    QVERIFY(early > 0);
-    QVERIFY(late > 2 * early);
+    const PersonModel person; // 30 years: at most 190 bpm
+    QCOMPARE(person.heartRate(0), 72.0);
+    QVERIFY(person.heartRate(600) > person.heartRate(60) + 40);
+    QVERIFY(person.heartRate(3000) > 189 && person.heartRate(3000) <= 190);
+    // Ventilation rises in three pieces, each steeper than the one before.
+    const double belowFirst = person.ventilation(300) - person.ventilation(200);
+    const double betweenThem = person.ventilation(600) - person.ventilation(500);
+    const double aboveSecond = (person.ventilation(760) - person.ventilation(700)) * 100 / 60;
+    QVERIFY(belowFirst > 0);
+    QVERIFY(betweenThem > 1.8 * belowFirst);
+    QVERIFY(aboveSecond > 2.5 * betweenThem);
+    QVERIFY(person.ventilation(3000) > PersonModel::MaxVentilation - 0.1);
 }
 
 void TestInterfaceDevice::faults_data()

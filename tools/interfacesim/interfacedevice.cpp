@@ -17,18 +17,6 @@ constexpr int BeatPulseMs = 15; // high width of the receiver's pulse
 
 InterfaceDevice::InterfaceDevice(DeviceOptions options) : m_options(options), m_random(options.seed) {}
 
-double InterfaceDevice::HeartRate(double seconds)
-{
-    return std::min(195.0, 72.0 + 0.1 * seconds);
-}
-
-double InterfaceDevice::Ventilation(double seconds)
-{
-    constexpr double Threshold = 420;
-    const double above = std::max(0.0, seconds - Threshold);
-    return std::min(180.0, 12.0 + 0.045 * seconds + 0.0005 * above * above);
-}
-
 bool InterfaceDevice::mute(qint64 nowMs) const
 {
     return m_options.silent || (m_options.dropoutAfterMs >= 0 && nowMs >= m_options.dropoutAfterMs);
@@ -71,6 +59,7 @@ void InterfaceDevice::handle(quint8 function, qint64 nowMs, QByteArray& out)
         m_nextReadingMs = nowMs + ReadingPeriodMs;
         m_nextBeatMs = nowMs + 300;
         m_pulseRemainder = 0;
+        m_breathNoise = 0;
         break;
     case FunctionStop:
         m_streaming = false;
@@ -108,9 +97,13 @@ QByteArray InterfaceDevice::reading(qint64 atMs)
 {
     const double seconds = double(atMs - m_startMs) / 1000.0;
     int pulses = 0;
+    const PersonModel& person = m_options.person;
+    // Breathing is uneven: a deviation of some 5 % that drifts over a few seconds.
+    std::normal_distribution<double> breath(0.0, 0.0156);
+    m_breathNoise = 0.95 * m_breathNoise + breath(m_random);
     if (!m_options.noPulses) {
-        m_pulseRemainder +=
-            Ventilation(seconds) / 60.0 * (ReadingPeriodMs / 1000.0) / m_options.litresPerPulse;
+        m_pulseRemainder += person.ventilation(seconds) * (1 + m_breathNoise) / 60.0 *
+                            (ReadingPeriodMs / 1000.0) / m_options.litresPerPulse;
         pulses = int(m_pulseRemainder);
         m_pulseRemainder -= pulses;
     }
@@ -118,7 +111,7 @@ QByteArray InterfaceDevice::reading(qint64 atMs)
     int high = 0;
     if (m_nextBeatMs <= atMs) {
         std::uniform_real_distribution<double> variation(-1.5, 1.5);
-        const int period = int(std::lround(60000.0 / (HeartRate(seconds) + variation(m_random))));
+        const int period = int(std::lround(60000.0 / (person.heartRate(seconds) + variation(m_random))));
         m_nextBeatMs = std::max(m_nextBeatMs + period, atMs + 1);
         if (!m_options.noBeats) {
             high = BeatPulseMs;
@@ -130,7 +123,7 @@ QByteArray InterfaceDevice::reading(qint64 atMs)
 
 QByteArray InterfaceDevice::textBlock(qint64 atMs)
 {
-    const int rate = int(std::lround(HeartRate(double(atMs) / 1000.0)));
+    const int rate = int(std::lround(m_options.person.heartRate(double(atMs) / 1000.0)));
     return QStringLiteral("HR2313: %1\r").arg(rate, 5, 10, QLatin1Char('0')).toLatin1();
 }
 

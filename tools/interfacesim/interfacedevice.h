@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/interfaceprotocol.h"
+#include "personmodel.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,6 +24,7 @@ struct DeviceOptions
     bool noPulses = false;         // readings without ventilation pulses
     double litresPerPulse = 0.027; // of the simulated ventilation sensor
     quint32 seed = 1;              // of the noise and the beat-to-beat variation
+    PersonModel person{};          // who exercises
 };
 
 // The Interface with a heart-rate receiver and a ventilation sensor, as the station sees it over
@@ -31,8 +33,8 @@ struct DeviceOptions
 //
 // It answers identification (1), configuration (2) and start (3); after the start it sends a
 // reading (4, 27 data bytes) every 100 ms until a stop (6); acknowledgements (8) are counted.
-// The person behind it: heart rate and ventilation rise with the time since the start, the
-// ventilation breaking upward past a threshold.
+// The person behind it (PersonModel) exercises from the start on: heart rate and ventilation rise
+// with the load, with beat-to-beat and breath-to-breath noise.
 class InterfaceDevice
 {
 public:
@@ -48,10 +50,6 @@ public:
     QList<int> takeRequests();
     int acknowledgements() const { return m_acknowledgements; }
     bool sendingReadings() const { return m_streaming; }
-
-    // The person, at secondsSinceStart of the readings.
-    static double HeartRate(double secondsSinceStart);
-    static double Ventilation(double secondsSinceStart); // l/min
 
 private:
     bool mute(qint64 nowMs) const;
@@ -70,5 +68,6 @@ private:
     qint64 m_nextReadingMs = 0;
     qint64 m_nextBeatMs = 0;
     double m_pulseRemainder = 0;
+    double m_breathNoise = 0; // relative deviation of the ventilation, drifting from reading to reading
     qint64 m_nextTextMs = 0;
 };

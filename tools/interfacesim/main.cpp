@@ -77,7 +77,21 @@ int main(int argc, char* argv[])
                                       QStringLiteral("Readings without ventilation pulses."));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Print the function code of every request received."));
-    parser.addOptions({link, device, silent, noise, badChecksums, dropout, noBeats, noPulses, verbose});
+    const QCommandLineOption unplug(QStringLiteral("unplug"),
+                                    QStringLiteral("Close the line (as a pulled cable) after SECONDS."),
+                                    QStringLiteral("SECONDS"));
+    const QCommandLineOption age(QStringLiteral("age"), QStringLiteral("The person's age (30)."),
+                                 QStringLiteral("YEARS"));
+    const QCommandLineOption restRate(QStringLiteral("rest-hr"), QStringLiteral("Heart rate at rest (72)."),
+                                      QStringLiteral("BPM"));
+    const QCommandLineOption leadIn(QStringLiteral("lead-in"),
+                                    QStringLiteral("Seconds at rest after the readings start (0)."),
+                                    QStringLiteral("SECONDS"));
+    const QCommandLineOption ramp(QStringLiteral("ramp"),
+                                  QStringLiteral("Seconds from rest to the maximal load (720)."),
+                                  QStringLiteral("SECONDS"));
+    parser.addOptions({link, device, silent, noise, badChecksums, dropout, noBeats, noPulses, verbose, unplug,
+                       age, restRate, leadIn, ramp});
     const QCommandLineOption control = CalibrationControlOption();
     parser.addOption(control);
     parser.process(app);
@@ -99,6 +113,15 @@ int main(int argc, char* argv[])
     options.noPulses = parser.isSet(noPulses);
     if (parser.isSet(dropout))
         options.dropoutAfterMs = qint64(parser.value(dropout).toDouble() * 1000);
+    const qint64 unplugAfterMs = parser.isSet(unplug) ? qint64(parser.value(unplug).toDouble() * 1000) : -1;
+    if (parser.isSet(age))
+        options.person.age = parser.value(age).toInt();
+    if (parser.isSet(restRate))
+        options.person.restHeartRate = parser.value(restRate).toDouble();
+    if (parser.isSet(leadIn))
+        options.person.leadInSeconds = parser.value(leadIn).toDouble();
+    if (parser.isSet(ramp) && parser.value(ramp).toDouble() > 0)
+        options.person.rampSeconds = parser.value(ramp).toDouble();
 
     // The slave stays open here too, so the master sees no hang-up between the station's opens.
     TerminalPair pair;
@@ -126,7 +149,7 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
     QTextStream out(stdout);
-    while (!StopRequested()) {
+    while (!StopRequested() && (unplugAfterMs < 0 || clock.elapsed() < unplugAfterMs)) {
         pollfd waitFor{master, POLLIN, 0};
         const int ready = ::poll(&waitFor, 1, 10);
         QByteArray answer;

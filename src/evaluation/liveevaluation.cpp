@@ -1,0 +1,153 @@
+#include "evaluation/liveevaluation.h"
+
+#include "evaluation/readingsource.h"
+#include "evaluation/runwindow.h"
+#include "link/sensorstatus.h"
+#include "store/settings.h"
+#include "ui/messages.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString InterfaceMissingText =
+    QStringLiteral("Interface do Aerion não encontrada! Verifique a Comunicação.");
+const QString CommunicationLostText =
+    QStringLiteral("Erro de Comunicação com a Interface Aerion.\rA Avaliação será encerrada!");
+
+} // namespace
+
+LiveEvaluation::LiveEvaluation(TDados& dados, TProtocolo& protocolo, RunWindow& window, LiveGraph& graph,
+                               ReadingSource& source, const Clock* counter)
+    : m_dados(dados), m_protocolo(protocolo), m_window(window), m_graph(graph), m_source(source),
+      m_counter(counter)
+{}
+
+LiveEvaluation::~LiveEvaluation()
+{
+    m_source.stop();
+}
+
+void LiveEvaluation::NovaAvaliacaoExecute(bool meanHeartRate, bool heartRateLog)
+{
+    if (!m_dialogs || m_state != State::Idle)
+        return;
+    m_state = State::SettingUp;
+    m_window.enableSensorPolling(false);
+    m_window.setCommandsEnabled(false);
+    ClearDados(m_dados, ClearAll, -1, MaxAmostras);
+
+    const std::optional<EvaluationSetup> setup = m_dialogs->setUp(m_dados, m_protocolo);
+    if (!setup) {
+        m_state = State::Idle;
+        m_window.enableSensorPolling(true);
+        m_window.setCommandsEnabled(true);
+        return;
+    }
+    m_setup = *setup;
+    m_window.setPersonName(m_setup.avaliadoNome);
+
+    const RunSettings settings = RunSettings::Read(StationSettings::current(), meanHeartRate, heartRateLog);
+    m_run = std::make_unique<EvaluationRun>(m_dados, m_protocolo, settings, m_counter, m_window, *m_dialogs,
+                                            m_graph);
+    m_run->resetDisplays();
+    m_window.enableSensorPolling(true);
+    if (!m_dialogs->waitForStart()) {
+        abandon();
+        return;
+    }
+    if (m_window.sensorIcon(SensorInterface) == SensorRed) {
+        ui::ShowError(InterfaceMissingText);
+        m_window.showHeartRateEntry(false);
+        EndEvaluation();
+        return;
+    }
+
+    m_window.showRunPanels();
+    m_run->showEmptyGraph();
+    if (settings.countdown > 0 && !m_dialogs->countDown(settings.countdown)) {
+        abandon();
+        return;
+    }
+    m_dialogs->createStageWindow({[this] {
+                                      if (collecting())
+                                          EndEvaluation();
+                                  },
+                                  [this](const QString& loadText) {
+                                      if (collecting())
+                                          m_run->takeStageWindowLoad(loadText);
+                                  }});
+    // The run reads the Interface itself from here on: the poller stops (its icons grey), then
+    // the run's own icons show.
+    m_window.enableSensorPolling(false);
+    m_window.setSensorIcon(SensorInterface, SensorYellow);
+    m_window.setSensorIcon(SensorHeartRate, settings.heartRateAutomatic ? SensorYellow : SensorBlack);
+    m_run->begin();
+    m_state = State::Collecting;
+    m_source.start([this](const InterfaceReading& reading) { onReading(reading); });
+}
+
+void LiveEvaluation::abandon()
+{
+    m_state = State::Idle;
+    m_window.showHeartRateEntry(false);
+    m_window.setRunButtons(false, false);
+    m_window.setCommandsEnabled(true);
+}
+
+void LiveEvaluation::requestRecovery()
+{
+    if (collecting())
+        m_run->requestRecovery();
+}
+
+void LiveEvaluation::requestEnd()
+{
+    if (collecting())
+        m_run->requestEnd();
+}
+
+void LiveEvaluation::onReading(const InterfaceReading& reading)
+{
+    // Readings still on their way when the run ended are of no use.
+    if (!collecting())
+        return;
+    switch (m_run->step(reading)) {
+    case RunOutcome::Running:
+        break;
+    case RunOutcome::Ended:
+        EndEvaluation();
+        break;
+    case RunOutcome::CommunicationLost:
+        EndEvaluation(true);
+        break;
+    }
+}
+
+void LiveEvaluation::EndEvaluation(bool communicationLost)
+{
+    if (m_state == State::Ending)
+        return;
+    m_state = State::Ending;
+    // The commands and the poller come back whatever way this step is left.
+    const auto back = qScopeGuard([this] {
+        m_state = State::Idle;
+        m_window.setCommandsEnabled(true);
+        m_window.enableSensorPolling(true);
+    });
+    m_source.stop();
+    m_run->finish();
+    if (communicationLost)
+        ui::ShowError(CommunicationLostText);
+
+    m_window.showValue(LiveValue::Status, QString());
+    if (m_run->settings().heartRateAutomatic)
+        m_window.showHeart(HeartPicture::Disabled);
+    m_window.showHeartRateEntry(false);
+    m_window.showLoadEntry(false);
+    m_dialogs->releaseStageWindow();
+    m_window.setRunButtons(false, false);
+
+    if (m_dados.NumAmostras > 0 && m_endOfTest)
+        m_endOfTest({m_dados, m_protocolo, m_setup, m_run->heartRateLog()});
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "evaluation/evaluationrun.h"
+#include "evaluation/rundialogs.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Clock;
+class LiveGraph;
+class ReadingSource;
+class RunWindow;
+
+// A finished test with at least one sample, as the threshold dialog and the store take it.
+struct FinishedEvaluation
+{
+    TDados& dados;
+    const TProtocolo& protocolo;
+    EvaluationSetup setup;
+    QStringList heartRateLog; // "SeqAmostra;VE;FC; FCMed" and a line per sample
+};
+
+// The "Nova" command from the new-evaluation dialog to the end of the test: set-up, the wait for
+// the Interface, the countdown, collecting and recovery (EvaluationRun), and the end step. The
+// threshold dialog and the store come in through the end-of-test handler.
+class LiveEvaluation
+{
+public:
+    enum class State { Idle, SettingUp, Collecting, Ending };
+
+    using EndOfTest = std::function<void(const FinishedEvaluation&)>;
+
+    // counter: the stopwatch's high-resolution counter, nullptr for none. dados and protocolo are
+    // the station's live records, which only the user-interface thread touches.
+    LiveEvaluation(TDados& dados, TProtocolo& protocolo, RunWindow& window, LiveGraph& graph,
+                   ReadingSource& source, const Clock* counter);
+    ~LiveEvaluation();
+
+    // The dialogs a run opens; without them "Nova" does nothing.
+    void setDialogs(RunDialogs* dialogs) { m_dialogs = dialogs; }
+    // Called at the end of a test that has samples, before the commands and the poller come back:
+    // the threshold dialog and the store.
+    void setEndOfTest(EndOfTest endOfTest) { m_endOfTest = std::move(endOfTest); }
+
+    // "Nova": meanHeartRate and heartRateLog as the station last read "AquisicaoFCMed" and
+    // "LogFCFCMed". Returns when the test has started, or when it was abandoned before.
+    void NovaAvaliacaoExecute(bool meanHeartRate, bool heartRateLog);
+
+    // "Recuperação", Shift+F2, "Encerrar", Shift+Esc: taken by the next reading.
+    void requestRecovery();
+    void requestEnd();
+
+    State state() const { return m_state; }
+    bool collecting() const { return m_state == State::Collecting; }
+    // The run being collected, or the last one; nullptr before the first.
+    EvaluationRun* run() const { return m_run.get(); }
+
+private:
+    void onReading(const InterfaceReading& reading);
+    // Back to idle before the test started: the run's buttons off, the commands on.
+    void abandon();
+    // The end step; `communicationLost` shows the message first.
+    void EndEvaluation(bool communicationLost = false);
+
+    TDados& m_dados;
+    TProtocolo& m_protocolo;
+    RunWindow& m_window;
+    LiveGraph& m_graph;
+    ReadingSource& m_source;
+    const Clock* m_counter;
+    RunDialogs* m_dialogs = nullptr;
+    EndOfTest m_endOfTest;
+    EvaluationSetup m_setup;
+    std::unique_ptr<EvaluationRun> m_run;
+    State m_state = State::Idle;
+};
