@@ -4,14 +4,17 @@
 #include "bench/frmprincipal.h"
 #include "bench/updownarrows.h"
 #include "ergoboard.h"
+#include "support/dialogchecks.h"
 #include "support/files.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedserial.h"
 #include "support/virtualclock.h"
+#include "ui/portuguese.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,7 +51,8 @@ QString Hex(const QByteArray& frame)
 // The window on a scripted line where the board model answers every request at once.
 struct Rig
 {
-    explicit Rig(const QByteArray& settings = {})
+    // ownSaveDialog: the window asks its own save dialog instead of the test.
+    explicit Rig(const QByteArray& settings = {}, bool ownSaveDialog = false)
     {
         qputenv("AERION_SERIAL_PORTS", Board.toLatin1());
         if (!settings.isEmpty())
@@ -60,10 +64,11 @@ struct Rig
         services.clock = &clock;
         services.settingsPath = settingsPath();
         services.ownThread = false;
-        services.chooseSaveFile = [this](QWidget*, const QString& proposed) {
-            proposedPaths << proposed;
-            return saveTo;
-        };
+        if (!ownSaveDialog)
+            services.chooseSaveFile = [this](QWidget*, const QString& proposed) {
+                proposedPaths << proposed;
+                return saveTo;
+            };
         window = std::make_unique<TfrmPrincipal>(std::move(services));
         window->show();
     }
@@ -588,6 +593,34 @@ private slots:
         auto* sent = rig.find<QWidget>("cpTrafegoDadosEnviados");
         QCOMPARE(rig.find<QWidget>("cpTrafegoDadosRecebidos")->width(), 1184 - sent->width() - 8);
         QCOMPARE(rig.window->minimumSize(), QSize(1024, 600));
+    }
+
+    // The save dialog as the user meets it: Portuguese, columns whole, the proposed name typed in.
+    void saveDialogInPortuguese()
+    {
+        QVERIFY(ui::InstallPortuguese(*QCoreApplication::instance()));
+        Rig rig({}, true);
+        DialogFolder::fill(rig.dir.path());
+        rig.find<QCheckBox>("cpExibirTrafego")->setChecked(true);
+        QString title, name;
+        QStringList english, clipped;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            QTRY_VERIFY(ClippedColumns(*dialog).isEmpty() && EnglishTexts(*dialog).isEmpty());
+            english = EnglishTexts(*dialog);
+            clipped = ClippedColumns(*dialog);
+            SaveShot(*dialog, QStringLiteral("SaveDialog"));
+            dialog->reject();
+        });
+        rig.click("btSalvarTrafego");
+        QCOMPARE(title, QStringLiteral("Salvar como"));
+        QVERIFY(name.startsWith(QStringLiteral("TrafegoDados-")));
+        QCOMPARE(english, QStringList());
+        QCOMPARE(clipped, QStringList());
+        QVERIFY(rig.messages.messages().isEmpty());
     }
 };
 

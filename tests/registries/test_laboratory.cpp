@@ -7,10 +7,13 @@
 #include "registries/laboratoryrules.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
+#include "support/dialogchecks.h"
 #include "support/files.h"
+#include "ui/portuguese.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,6 +245,41 @@ private slots:
         QTest::keyClicks(Field(*again, "cpNome"), "X");
         Button(*again, "btSalvar")->click();
         QVERIFY(!QFile::exists(Paths().logoFile));
+    }
+
+    // The logo's own file dialog, as the user meets it: Portuguese, columns whole, the chosen
+    // file taken.
+    void logoFileDialog()
+    {
+        QVERIFY(ui::InstallPortuguese(*QCoreApplication::instance()));
+        QTemporaryDir folder;
+        DialogFolder::fill(folder.path());
+        const QString chosen = folder.filePath(QStringLiteral("logotipo.png"));
+        TfrmCadLaboratorio window(*f->dm);
+        window.show();
+        QString title;
+        QStringList filters, english, clipped;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setDirectory(folder.path());
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            QTRY_VERIFY(ClippedColumns(*dialog).isEmpty() && EnglishTexts(*dialog).isEmpty());
+            english = EnglishTexts(*dialog);
+            clipped = ClippedColumns(*dialog);
+            SaveShot(*dialog, QStringLiteral("CarregarImagem"));
+            dialog->selectFile(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QTest::mouseClick(window.findChild<QLabel*>("imLogotipo"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Carregar Imagem..."));
+        QCOMPARE(filters, QStringList({"Imagens (*.jpg *.png *.bmp)", "JPEG (*.jpg)", "PNG (*.png)",
+                                       "Bitmap (*.bmp)", "Todos os arquivos (*.*)"}));
+        QCOMPARE(english, QStringList());
+        QCOMPARE(clipped, QStringList());
+        QVERIFY(window.userLogo());
+        QCOMPARE(window.logo().size(), QSize(110, 65));
     }
 
     void closingUnchangedKeepsTheRow()

@@ -11,10 +11,10 @@
 #include "registries/frmsobre.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
+#include "support/dialogchecks.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QTableView>
 
@@ -85,11 +85,7 @@ private:
                 QVERIFY2(button->width() >= button->minimumSizeHint().width(),
                          qPrintable(name + ": " + button->text() + " cut"));
         }
-        const QString folder = qEnvironmentVariable("AERION_SHOTS_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            QVERIFY(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-        }
+        SaveShot(window, name);
     }
 
 private slots:
