@@ -609,7 +609,11 @@ private slots:
             QVERIFY(dialog);
             title = dialog->windowTitle();
             name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-            QTRY_VERIFY(ClippedColumns(*dialog).isEmpty() && EnglishTexts(*dialog).isEmpty());
+            // The folder is read in the background; the dialog closes whatever it shows.
+            QTest::qWaitFor([&] {
+                return ListedNames(*dialog).contains(QStringLiteral("Logotipos antigos")) &&
+                       ClippedColumns(*dialog).isEmpty() && EnglishTexts(*dialog).isEmpty();
+            });
             english = EnglishTexts(*dialog);
             clipped = ClippedColumns(*dialog);
             SaveShot(*dialog, QStringLiteral("SaveDialog"));

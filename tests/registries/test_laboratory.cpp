@@ -259,17 +259,21 @@ private slots:
         window.show();
         QString title;
         QStringList filters, english, clipped;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        WhenModal([&](QDialog* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             dialog->setDirectory(folder.path());
             title = dialog->windowTitle();
             filters = dialog->nameFilters();
-            QTRY_VERIFY(ClippedColumns(*dialog).isEmpty() && EnglishTexts(*dialog).isEmpty());
+            // The folder is read in the background; the dialog closes whatever it shows.
+            QTest::qWaitFor([&] {
+                return ListedNames(*dialog).contains(QStringLiteral("logotipo.png")) &&
+                       ClippedColumns(*dialog).isEmpty() && EnglishTexts(*dialog).isEmpty();
+            });
             english = EnglishTexts(*dialog);
             clipped = ClippedColumns(*dialog);
             SaveShot(*dialog, QStringLiteral("CarregarImagem"));
-            dialog->selectFile(chosen);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         QTest::mouseClick(window.findChild<QLabel*>("imLogotipo"), Qt::LeftButton);

@@ -130,6 +130,15 @@ QStringList EnglishTexts(const QWidget& dialog)
     return found;
 }
 
+QStringList ListedNames(const QFileDialog& dialog)
+{
+    QStringList names;
+    if (const auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); tree && tree->model())
+        for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row)
+            names.append(tree->model()->index(row, 0, tree->rootIndex()).data().toString());
+    return names;
+}
+
 QStringList ClippedColumns(const QFileDialog& dialog)
 {
     QStringList clipped;

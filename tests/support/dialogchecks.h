@@ -12,6 +12,9 @@ class QWidget;
 // default locale's.
 QStringList EnglishTexts(const QWidget& dialog);
 
+// The names a file dialog lists (it reads the folder in the background).
+QStringList ListedNames(const QFileDialog& dialog);
+
 // The columns of a file dialog's detail view that are narrower than their heading or than
 // something they show, as "heading: width < needed", and the sidebar when its places do not fit.
 QStringList ClippedColumns(const QFileDialog& dialog);

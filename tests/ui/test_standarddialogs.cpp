@@ -66,7 +66,8 @@ void TestStandardDialogs::fileDialog()
     QCOMPARE(dialog.windowTitle(), shownTitle);
     QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
     QCOMPARE(dialog.viewMode(), QFileDialog::Detail);
-    // The folder's rows are listed once it has been read.
+    // The folder is read in the background.
+    QTRY_VERIFY(ListedNames(dialog).contains(QStringLiteral("logotipo.png")));
     QTRY_COMPARE(EnglishTexts(dialog), QStringList());
     QTRY_COMPARE(ClippedColumns(dialog), QStringList());
     SaveShot(dialog, QStringLiteral("FileDialog-") + QTest::currentDataTag());
@@ -79,7 +80,7 @@ void TestStandardDialogs::fileDialogChoosesOrNot()
         ui::FileDialog dialog(nullptr, QFileDialog::AcceptOpen, QString(), {});
         dialog.setDirectory(m_folder.path());
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.selectFile(file);
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file);
             QMetaObject::invokeMethod(&dialog, accept ? "accept" : "reject");
         });
         QCOMPARE(dialog.choose(), accept ? file : QString());
