@@ -4,6 +4,8 @@
 #include "store/paths.h"
 #include "ui/messages.h"
 
+#include <QTemporaryFile>
+
 bool InstallStationFolders(const StationPaths& paths)
 {
     if (InstallStationPaths(paths))
@@ -12,8 +14,19 @@ bool InstallStationFolders(const StationPaths& paths)
     return false;
 }
 
+namespace {
+
+bool CanMakeFilesIn(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("aerion-XXXXXX.tmp"));
+    return probe.open();
+}
+
+} // namespace
+
 StationInstance::StationInstance(const StationPaths& paths)
-    : m_lock(paths.configFolder + QStringLiteral("aerion.lock")), m_databaseFile(paths.databaseFile)
+    : m_lock(paths.configFolder + QStringLiteral("aerion.lock")), m_folder(paths.configFolder),
+      m_databaseFile(paths.databaseFile)
 {
     m_lock.setStaleLockTime(0); // only a dead owner's lock is stale
 }
@@ -22,7 +35,8 @@ bool StationInstance::acquire()
 {
     if (m_lock.tryLock(0))
         return true;
-    if (m_lock.error() == QLockFile::LockFailedError)
+    // A lock left by a station that died cannot be taken over where no file can be made either.
+    if (m_lock.error() == QLockFile::LockFailedError && CanMakeFilesIn(m_folder))
         ui::ShowWarning(QStringLiteral("O Aerion já está em execução!"));
     else
         ui::ShowError(TfrmPrincipal::DatabaseFailureText(m_databaseFile));

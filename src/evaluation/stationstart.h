@@ -21,11 +21,13 @@ public:
 
     // Whether this is the only running station; the lock is held from then on. Otherwise says why
     // and the program ends: another station holds the lock ("O Aerion já está em execução!"), or
-    // the lock file cannot be made because the configuration folder takes no files, in which case
-    // the database there cannot be written either (the main window's database message).
+    // the lock file cannot be made (nor a dead station's lock replaced) because the configuration
+    // folder takes no files, in which case the database there cannot be written either (the main
+    // window's database message).
     bool acquire();
 
 private:
     QLockFile m_lock;
+    QString m_folder;
     QString m_databaseFile;
 };

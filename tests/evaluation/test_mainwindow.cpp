@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +84,7 @@ private slots:
     void thirtySecondFontSize();
     void comunicacaoReconnectsOnTheChosenPort();
     void secondStationIsRefused();
+    void readOnlyFolderIsNotASecondStation_data();
     void readOnlyFolderIsNotASecondStation();
     void foldersThatCannotBeMadeEndTheProgram();
 
@@ -613,9 +615,23 @@ void TestMainWindow::secondStationIsRefused()
     QCOMPARE(message.text, QStringLiteral("O Aerion já está em execução!"));
 }
 
+void TestMainWindow::readOnlyFolderIsNotASecondStation_data()
+{
+    QTest::addColumn<bool>("deadStationsLock");
+    QTest::newRow("no lock") << false;
+    QTest::newRow("lock of a station that died") << true;
+}
+
 void TestMainWindow::readOnlyFolderIsNotASecondStation()
 {
+    QFETCH(bool, deadStationsLock);
     const QString folder = Paths().configFolder;
+    if (deadStationsLock) {
+        // As a station leaves it when it is killed: its process number, name and machine.
+        QFile lock(folder + QStringLiteral("aerion.lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("999999\naerion\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
     // The administrator ignores permission bits; the immutable attribute stops even it.
     const bool admin = geteuid() == 0;
     if (admin) {
