@@ -46,22 +46,30 @@ Outcome AddColumns(DatabaseConnection& connection, bool UpgradeSteps::*group)
     return Outcome::success();
 }
 
-QList<std::pair<int, int>> Evaluations(const QSqlDatabase& db, const QString& column)
+// Each evaluation's number and the value of its column, in key order.
+Outcome Evaluations(const QSqlDatabase& db, const QString& column, QList<std::pair<int, int>>& evaluations)
 {
-    QList<std::pair<int, int>> evaluations;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.exec(QStringLiteral("SELECT Avaliacao, %1 FROM AVALIACOES ORDER BY Avaliacao").arg(column));
+    if (Outcome ran =
+            Run(query, QStringLiteral("SELECT Avaliacao, %1 FROM AVALIACOES ORDER BY Avaliacao").arg(column));
+        !ran)
+        return ran;
     while (query.next())
         evaluations.append({query.value(0).toInt(), query.value(1).toInt()});
-    return evaluations;
+    return Outcome::success();
 }
 
-// One bar step per evaluation; the first failure ends the group.
-Outcome ForEachEvaluation(const QSqlDatabase& db, ProgressReporter& bar, const QString& column,
-                          const std::function<Outcome(int, int)>& update)
+// A step group: its columns added, then one update of each evaluation (with the value of its
+// column), one bar step each; the first failure ends the group.
+Outcome RunGroup(DatabaseConnection& connection, ProgressReporter& bar, bool UpgradeSteps::*group,
+                 const QString& column, const std::function<Outcome(int, int)>& update)
 {
-    const QList<std::pair<int, int>> evaluations = Evaluations(db, column);
+    if (Outcome added = AddColumns(connection, group); !added)
+        return added;
+    QList<std::pair<int, int>> evaluations;
+    if (Outcome read = Evaluations(connection.db(), column, evaluations); !read)
+        return read;
     bar.setRange(0, static_cast<int>(evaluations.size()));
     int done = 0;
     for (const auto& [avaliacao, value] : evaluations) {
@@ -72,19 +80,14 @@ Outcome ForEachEvaluation(const QSqlDatabase& db, ProgressReporter& bar, const Q
     return Outcome::success();
 }
 
-Outcome RenumberAllStages(DatabaseConnection& connection, ProgressReporter& bar)
+Outcome RenumberStages(const QSqlDatabase& db, int avaliacao, int protocolo)
 {
-    if (Outcome added = AddColumns(connection, &UpgradeSteps::stageNumbers); !added)
-        return added;
-    const QSqlDatabase& db = connection.db();
-    return ForEachEvaluation(db, bar, QStringLiteral("Protocolo"), [&](int avaliacao, int protocolo) {
-        TProtocolo record;
-        record.Protocolo = protocolo;
-        // Without its protocol there are no stage end times: the samples keep what they have.
-        if (!ReadProtocolo(db, record))
-            return Outcome::success();
-        return WriteRenumberedStages(db, record, avaliacao);
-    });
+    TProtocolo record;
+    record.Protocolo = protocolo;
+    // Without its protocol there are no stage end times: the samples keep what they have.
+    if (!ReadProtocolo(db, record))
+        return Outcome::success();
+    return WriteRenumberedStages(db, record, avaliacao);
 }
 
 Outcome WriteThreshold1(const QSqlDatabase& db, int avaliacao, int fcLimiar)
@@ -119,16 +122,6 @@ Outcome WriteThreshold1(const QSqlDatabase& db, int avaliacao, int fcLimiar)
     return Outcome::success();
 }
 
-Outcome FillThreshold1(DatabaseConnection& connection, ProgressReporter& bar)
-{
-    if (Outcome added = AddColumns(connection, &UpgradeSteps::threshold1); !added)
-        return added;
-    const QSqlDatabase& db = connection.db();
-    return ForEachEvaluation(db, bar, QStringLiteral("FCLimiar"), [&](int avaliacao, int fcLimiar) {
-        return WriteThreshold1(db, avaliacao, fcLimiar);
-    });
-}
-
 // A name beside the database that no file has yet.
 QString CopyName(const QString& file)
 {
@@ -157,9 +150,13 @@ Outcome UpgradeKeepingACopy(DatabaseConnection& connection, UpgradeSteps steps, 
             ? Outcome::success()
             : Outcome::failure(QStringLiteral("Não foi possível copiar %1").arg(connection.file()));
     if (outcome && steps.stageNumbers)
-        outcome = RenumberAllStages(connection, bar);
+        outcome =
+            RunGroup(connection, bar, &UpgradeSteps::stageNumbers, QStringLiteral("Protocolo"),
+                     [&](int avaliacao, int protocolo) { return RenumberStages(db, avaliacao, protocolo); });
     if (outcome && steps.threshold1)
-        outcome = FillThreshold1(connection, bar);
+        outcome =
+            RunGroup(connection, bar, &UpgradeSteps::threshold1, QStringLiteral("FCLimiar"),
+                     [&](int avaliacao, int fcLimiar) { return WriteThreshold1(db, avaliacao, fcLimiar); });
     if (outcome)
         outcome = Statement(db, QStringLiteral("COMMIT"));
     if (!outcome) {

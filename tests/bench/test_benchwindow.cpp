@@ -602,28 +602,21 @@ private slots:
         Rig rig({}, true);
         DialogFolder::fill(rig.dir.path());
         rig.find<QCheckBox>("cpExibirTrafego")->setChecked(true);
-        QString title, name;
-        QStringList english, clipped;
+        FileDialogView seen;
+        QString name;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            title = dialog->windowTitle();
             name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-            // The folder is read in the background; the dialog closes whatever it shows.
-            QTest::qWaitFor([&] {
-                return ListedNames(*dialog).contains(QStringLiteral("Logotipos antigos")) &&
-                       ClippedColumns(*dialog).isEmpty() && EnglishTexts(*dialog).isEmpty();
-            });
-            english = EnglishTexts(*dialog);
-            clipped = ClippedColumns(*dialog);
-            SaveShot(*dialog, QStringLiteral("SaveDialog"));
+            seen = LookAt(*dialog, QStringLiteral("Logotipos antigos"), QStringLiteral("SaveDialog"));
             dialog->reject();
         });
         rig.click("btSalvarTrafego");
-        QCOMPARE(title, QStringLiteral("Salvar como"));
+        QCOMPARE(seen.title, QStringLiteral("Salvar como"));
+        QCOMPARE(seen.filters, QStringList({"Arquivos de Texto (*.txt)", "Todos os arquivos (*.*)"}));
         QVERIFY(name.startsWith(QStringLiteral("TrafegoDados-")));
-        QCOMPARE(english, QStringList());
-        QCOMPARE(clipped, QStringList());
+        QCOMPARE(seen.english, QStringList());
+        QCOMPARE(seen.clipped, QStringList());
         QVERIFY(rig.messages.messages().isEmpty());
     }
 };

@@ -257,31 +257,21 @@ private slots:
         const QString chosen = folder.filePath(QStringLiteral("logotipo.png"));
         TfrmCadLaboratorio window(*f->dm);
         window.show();
-        QString title;
-        QStringList filters, english, clipped;
+        FileDialogView seen;
         WhenModal([&](QDialog* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             dialog->setDirectory(folder.path());
-            title = dialog->windowTitle();
-            filters = dialog->nameFilters();
-            // The folder is read in the background; the dialog closes whatever it shows.
-            QTest::qWaitFor([&] {
-                return ListedNames(*dialog).contains(QStringLiteral("logotipo.png")) &&
-                       ClippedColumns(*dialog).isEmpty() && EnglishTexts(*dialog).isEmpty();
-            });
-            english = EnglishTexts(*dialog);
-            clipped = ClippedColumns(*dialog);
-            SaveShot(*dialog, QStringLiteral("CarregarImagem"));
+            seen = LookAt(*dialog, QStringLiteral("logotipo.png"), QStringLiteral("CarregarImagem"));
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
             QMetaObject::invokeMethod(dialog, "accept");
         });
         QTest::mouseClick(window.findChild<QLabel*>("imLogotipo"), Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("Carregar Imagem..."));
-        QCOMPARE(filters, QStringList({"Imagens (*.jpg *.png *.bmp)", "JPEG (*.jpg)", "PNG (*.png)",
-                                       "Bitmap (*.bmp)", "Todos os arquivos (*.*)"}));
-        QCOMPARE(english, QStringList());
-        QCOMPARE(clipped, QStringList());
+        QCOMPARE(seen.title, QStringLiteral("Carregar Imagem..."));
+        QCOMPARE(seen.filters, QStringList({"Imagens (*.jpg *.png *.bmp)", "JPEG (*.jpg)", "PNG (*.png)",
+                                            "Bitmap (*.bmp)", "Todos os arquivos (*.*)"}));
+        QCOMPARE(seen.english, QStringList());
+        QCOMPARE(seen.clipped, QStringList());
         QVERIFY(window.userLogo());
         QCOMPARE(window.logo().size(), QSize(110, 65));
     }

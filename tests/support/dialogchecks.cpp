@@ -166,6 +166,16 @@ QStringList ClippedColumns(const QFileDialog& dialog)
     return clipped;
 }
 
+FileDialogView LookAt(QFileDialog& dialog, const QString& listedName, const QString& shotName)
+{
+    QTest::qWaitFor([&] {
+        return ListedNames(dialog).contains(listedName) && ClippedColumns(dialog).isEmpty() &&
+               EnglishTexts(dialog).isEmpty();
+    });
+    SaveShot(dialog, shotName);
+    return {dialog.windowTitle(), dialog.nameFilters(), EnglishTexts(dialog), ClippedColumns(dialog)};
+}
+
 void SaveShot(QWidget& window, const QString& name)
 {
     const QString folder = qEnvironmentVariable("AERION_SHOTS_DIR");

@@ -19,6 +19,18 @@ QStringList ListedNames(const QFileDialog& dialog);
 // something they show, as "heading: width < needed", and the sidebar when its places do not fit.
 QStringList ClippedColumns(const QFileDialog& dialog);
 
+// A file dialog as the user meets it once it lists the name (waiting for it up to five seconds,
+// and for its columns to fit): its title, filters, English texts and clipped columns. Saved as
+// the shot of that name.
+struct FileDialogView
+{
+    QString title;
+    QStringList filters;
+    QStringList english;
+    QStringList clipped;
+};
+FileDialogView LookAt(QFileDialog& dialog, const QString& listedName, const QString& shotName);
+
 // With AERION_SHOTS_DIR set, saves the window there as <name>.png (run under a real display, such
 // as xvfb-run, to see the platform's look).
 void SaveShot(QWidget& window, const QString& name);
