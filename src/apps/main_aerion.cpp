@@ -1,7 +1,7 @@
 #include "evaluation/mainwindow.h"
 #include "evaluation/stationstart.h"
 #include "store/paths.h"
-#include "ui/messages.h"
+#include "ui/portuguese.h"
 
 #include <QApplication>
 
@@ -9,15 +9,13 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Aerion 7.0"));
-    InstallPortuguese(app);
+    ui::InstallPortuguese(app);
 
     if (!InstallStationFolders(StationPaths::fromSystem()))
         return 1;
-    StationInstance instance(Paths().configFolder);
-    if (!instance.acquire()) {
-        ui::ShowWarning(StationInstance::AlreadyRunningText());
+    StationInstance instance(Paths());
+    if (!instance.acquire())
         return 1;
-    }
 
     TfrmPrincipal window(LinkDevices::systemDevices());
     if (!window.started())

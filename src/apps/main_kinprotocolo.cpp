@@ -1,6 +1,7 @@
 #include "bench/benchsettings.h"
 #include "bench/frmprincipal.h"
 #include "link/qtserialio.h"
+#include "ui/portuguese.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kinetra - Protocolo"));
+    ui::InstallPortuguese(app);
 
     SystemClock clock;
     bench::BenchServices services;

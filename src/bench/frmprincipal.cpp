@@ -3,6 +3,7 @@
 #include "bench/updownarrows.h"
 #include "core/format.h"
 #include "link/portlist.h"
+#include "ui/filedialog.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -32,17 +32,14 @@ const QString MessageCaption = QStringLiteral("KinProtocolo");
 // The save dialog of the logs: text files proposed, in the settings file's folder.
 QString AskSaveFile(QWidget* parent, const QString& proposedPath)
 {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters(
+    ui::FileDialog dialog(
+        parent, QFileDialog::AcceptSave, QString(),
         {QStringLiteral("Arquivos de Texto (*.txt)"), QStringLiteral("Todos os arquivos (*.*)")});
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setDirectory(QFileInfo(proposedPath).absolutePath());
     dialog.selectFile(QFileInfo(proposedPath).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.choose();
 }
 
 } // namespace

@@ -96,20 +96,21 @@ TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : QMainWindow
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Title());
-    QGuiApplication::setApplicationDisplayName(Title());
+    // The application's title, not Qt's application display name: Qt would append that to the
+    // title of every other window and message box.
+    ui::SetApplicationTitle(Title());
 
+    // The one progress window every long operation reports to, an upgrade at the opening first.
+    m_progBar = new TfrmProgBar(this);
     // Without its database the station cannot run.
     const QString databaseFile = Paths().databaseFile;
-    m_dataModule =
-        std::make_unique<TfrmDM>(databaseFile, [this](const QString& text) { ui::ShowError(text, this); });
+    m_dataModule = std::make_unique<TfrmDM>(
+        databaseFile, [this](const QString& text) { ui::ShowError(text, this); }, m_progBar);
     if (!m_dataModule->opened()) {
         ui::ShowError(DatabaseFailureText(databaseFile), this);
         QApplication::restoreOverrideCursor();
         return;
     }
-    // The one progress window every long operation reports to.
-    m_progBar = new TfrmProgBar(this);
-    m_dataModule->setProgress(m_progBar);
     // The reports fall back on the maker's logo, which a new installation does not have yet.
     InstallDefaultLogo(Paths().makerLogoFile);
     m_linkClock = devices.clock;

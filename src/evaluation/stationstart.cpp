@@ -4,23 +4,7 @@
 #include "store/paths.h"
 #include "ui/messages.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
-bool InstallPortuguese(QCoreApplication& app)
-{
-    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    QLocale::setDefault(brazil);
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
-}
+#include <QTemporaryFile>
 
 bool InstallStationFolders(const StationPaths& paths)
 {
@@ -30,18 +14,31 @@ bool InstallStationFolders(const StationPaths& paths)
     return false;
 }
 
-StationInstance::StationInstance(const QString& configFolder)
-    : m_lock(configFolder + QStringLiteral("aerion.lock"))
+namespace {
+
+bool CanMakeFilesIn(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("aerion-XXXXXX.tmp"));
+    return probe.open();
+}
+
+} // namespace
+
+StationInstance::StationInstance(const StationPaths& paths)
+    : m_lock(paths.configFolder + QStringLiteral("aerion.lock")), m_folder(paths.configFolder),
+      m_databaseFile(paths.databaseFile)
 {
     m_lock.setStaleLockTime(0); // only a dead owner's lock is stale
 }
 
 bool StationInstance::acquire()
 {
-    return m_lock.tryLock(0);
-}
-
-QString StationInstance::AlreadyRunningText()
-{
-    return QStringLiteral("O Aerion já está em execução!");
+    if (m_lock.tryLock(0))
+        return true;
+    // A lock left by a station that died cannot be taken over where no file can be made either.
+    if (m_lock.error() == QLockFile::LockFailedError && CanMakeFilesIn(m_folder))
+        ui::ShowWarning(QStringLiteral("O Aerion já está em execução!"));
+    else
+        ui::ShowError(TfrmPrincipal::DatabaseFailureText(m_databaseFile));
+    return false;
 }

@@ -3,15 +3,9 @@
 #include <QLockFile>
 #include <QString>
 
-class QCoreApplication;
 struct StationPaths;
 
 // What the program sets up before its main window.
-
-// Qt's own texts (the standard buttons "Sim", "Não", "Cancelar") in Brazilian Portuguese, and
-// Brazilian number and date formats as the default locale. False when Qt's Portuguese
-// translation is not installed (the texts then stay in English).
-bool InstallPortuguese(QCoreApplication& app);
 
 // Installs the station's folders (InstallStationPaths). When the configuration folder cannot be
 // created, the database in it cannot be opened either: says so as the main window does and
@@ -23,14 +17,17 @@ bool InstallStationFolders(const StationPaths& paths);
 class StationInstance
 {
 public:
-    explicit StationInstance(const QString& configFolder);
+    explicit StationInstance(const StationPaths& paths);
 
-    // Whether this is the only running station; the lock is held from then on.
+    // Whether this is the only running station; the lock is held from then on. Otherwise says why
+    // and the program ends: another station holds the lock ("O Aerion já está em execução!"), or
+    // the lock file cannot be made (nor a dead station's lock replaced) because the configuration
+    // folder takes no files, in which case the database there cannot be written either (the main
+    // window's database message).
     bool acquire();
-
-    // The message to a second start.
-    static QString AlreadyRunningText();
 
 private:
     QLockFile m_lock;
+    QString m_folder;
+    QString m_databaseFile;
 };

@@ -2,13 +2,13 @@
 
 #include "graphs/drawgraph.h"
 #include "ui/centeronmain.h"
+#include "ui/filedialog.h"
 #include "ui/fonts.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
 
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,17 +39,14 @@ private:
 
 // sdExportar: the typed name's extension follows the chosen filter, and the overwrite question
 // is asked about the file that will really be written.
-class ExportDialog : public QFileDialog
+class ExportDialog : public ui::FileDialog
 {
 public:
-    explicit ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral("Exportar como"))
+    explicit ExportDialog(QWidget* parent)
+        : ui::FileDialog(parent, AcceptSave, QStringLiteral("Exportar como"),
+                         {ExportFilterText(ExportFilter::Jpeg), ExportFilterText(ExportFilter::Bitmap)})
     {
-        setOption(QFileDialog::DontUseNativeDialog);
-        setAcceptMode(QFileDialog::AcceptSave);
-        setFileMode(QFileDialog::AnyFile);
-        setNameFilters({ExportFilterText(ExportFilter::Jpeg), ExportFilterText(ExportFilter::Bitmap)});
         setDefaultSuffix(QStringLiteral("jpg"));
-        setSizeGripEnabled(true);
         connect(this, &QFileDialog::filterSelected, this, [this] { retypeExtension(); });
     }
 
@@ -62,7 +59,7 @@ public:
     void accept() override
     {
         retypeExtension();
-        QFileDialog::accept();
+        ui::FileDialog::accept();
     }
 
 private:
@@ -179,6 +176,6 @@ QString TfrmVisuGrafico::exportPicture(const QString& name, ExportFilter filter)
 void TfrmVisuGrafico::salvar()
 {
     ExportDialog dialog(this);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        exportPicture(dialog.selectedFiles().constFirst(), dialog.filter());
+    if (const QString file = dialog.choose(); !file.isEmpty())
+        exportPicture(file, dialog.filter());
 }

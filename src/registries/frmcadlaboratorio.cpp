@@ -8,13 +8,13 @@
 #include "registries/windowparts.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
+#include "ui/filedialog.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,16 +25,18 @@
 #include <QVBoxLayout>
 
 const QString TfrmCadLaboratorio::ChooserTitle = QStringLiteral("Carregar Imagem...");
-const QString TfrmCadLaboratorio::ChooserFilter =
-    QStringLiteral("Imagens (*.jpg *.png *.bmp);;JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp);;"
-                   "Todos os arquivos (*.*)");
+const QStringList TfrmCadLaboratorio::ChooserFilters = {
+    QStringLiteral("Imagens (*.jpg *.png *.bmp)"), QStringLiteral("JPEG (*.jpg)"),
+    QStringLiteral("PNG (*.png)"), QStringLiteral("Bitmap (*.bmp)"),
+    QStringLiteral("Todos os arquivos (*.*)")};
 
 namespace {
 
 QString ChooseInFileDialog(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, TfrmCadLaboratorio::ChooserTitle, QString(),
-                                        TfrmCadLaboratorio::ChooserFilter);
+    ui::FileDialog dialog(parent, QFileDialog::AcceptOpen, TfrmCadLaboratorio::ChooserTitle,
+                          TfrmCadLaboratorio::ChooserFilters);
+    return dialog.choose();
 }
 
 QLineEdit* TextField(const char* name)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -24,9 +25,9 @@ public:
     // Chooses the picture file for the logo; empty when the user cancels. Tests replace it.
     using ImageChooser = std::function<QString(QWidget* parent)>;
 
-    // The open dialog's title and filter.
+    // The open dialog's title and filters.
     static const QString ChooserTitle;
-    static const QString ChooserFilter;
+    static const QStringList ChooserFilters;
 
     explicit TfrmCadLaboratorio(TfrmDM& dm, QWidget* parent = nullptr);
     ~TfrmCadLaboratorio() override;

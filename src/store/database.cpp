@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QUuid>
@@ -105,10 +106,16 @@ bool DatabaseConnection::disconnect()
     return after.type() != QSqlError::ConnectionError || after.text() == before;
 }
 
-bool DatabaseConnection::canRead(Table table)
+std::optional<QStringList> DatabaseConnection::columnsOf(Table table)
 {
     QSqlQuery query(m_db);
-    return query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QLatin1String(TableOf(table).name)));
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QLatin1String(TableOf(table).name))))
+        return std::nullopt;
+    const QSqlRecord record = query.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(record.fieldName(i));
+    return columns;
 }
 
 bool DatabaseConnection::canWrite()

@@ -5,6 +5,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // Creates a new, empty evaluation database at the path with every table of the current schema.
 // The file is built under a scratch name and moved into place only when complete, and
@@ -28,8 +30,9 @@ public:
     // False when the driver reports that the connection could not be closed cleanly.
     bool disconnect();
 
-    // The table exists and can be read (so the file is a database this program can read).
-    bool canRead(Table table);
+    // The names of the table's columns as the file has them; nullopt when the table does not exist
+    // or cannot be read (so the file is not a database this program can read).
+    std::optional<QStringList> columnsOf(Table table);
     // The file takes a write lock now: it is neither read-only nor locked by another program.
     // Nothing is written.
     bool canWrite();

@@ -58,9 +58,11 @@ std::optional<qint64> FirstValue(const QSqlDatabase& db, const QString& statemen
 
 } // namespace
 
-TfrmDM::TfrmDM(const QString& databaseFile, MessageSink errorSink, QObject* parent)
+TfrmDM::TfrmDM(const QString& databaseFile, MessageSink errorSink, ProgressReporter* progress,
+               QObject* parent)
     : QObject(parent), m_connection(databaseFile), m_errorSink(std::move(errorSink))
 {
+    setProgress(progress);
     for (const TableDef& table : Tables())
         m_models[static_cast<std::size_t>(table.table)] =
             new TableModel(ModelName(table.table), ModelFields(table.table), this);
@@ -83,7 +85,7 @@ void TfrmDM::setProgress(ProgressReporter* progress)
     m_progress = progress ? progress : &m_noProgress;
 }
 
-bool TfrmDM::OpenAllTables()
+bool TfrmDM::OpenAllTables(UpgradeSteps upgrade)
 {
     if (m_open)
         return true;
@@ -91,17 +93,29 @@ bool TfrmDM::OpenAllTables()
         report(connectError);
         return false;
     }
-    // Every table is checked before anything is written, so a file that is not this program's
-    // database is left exactly as it was. The first check also takes (and drops) the write lock:
-    // every table is written to, so a read-only or locked file fails there.
+    // Every table and column is checked before anything is written, so a file that is not this
+    // program's database is left exactly as it was. The first check also takes (and drops) the
+    // write lock: every table is written to, so a read-only or locked file fails there.
+    // The first table that lacks a column the upgrade adds; the upgrade's failure is its failure.
+    const TableDef* upgraded = nullptr;
     for (const TableDef& table : Tables()) {
-        const bool usable =
-            m_connection.canRead(table.table) && (table.table != Table::Avaliados || m_connection.canWrite());
+        std::optional<UpgradeSteps> adds;
+        if (const std::optional<QStringList> columns = m_connection.columnsOf(table.table))
+            adds = UpgradeStepsFor(table.table, MissingColumns(table, *columns));
+        const bool usable = adds && (table.table != Table::Avaliados || m_connection.canWrite());
         if (!usable) {
             report(QString::fromUtf8(table.openError));
             m_connection.disconnect();
             return false;
         }
+        if (adds->any() && !upgraded)
+            upgraded = &table;
+        upgrade |= *adds;
+    }
+    if (upgrade.any() && !RunUpgrade(m_connection, upgrade, *m_progress)) {
+        report(QString::fromUtf8((upgraded ? *upgraded : TableOf(Table::Avaliacoes)).openError));
+        m_connection.disconnect();
+        return false;
     }
     if (!ensureIndividualGroup()) {
         report(QString::fromUtf8(TableOf(Table::Grupos).openError));

@@ -7,6 +7,7 @@
 #include "store/outcome.h"
 #include "store/progress.h"
 #include "store/tablemodel.h"
+#include "store/upgrade.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -29,8 +30,10 @@ public:
     using MessageSink = std::function<void(const QString&)>;
 
     // Opens all tables of the database file at once (creating the file with every table when it
-    // does not exist yet) and records the result in opened(); failures go to errorSink.
-    explicit TfrmDM(const QString& databaseFile, MessageSink errorSink = {}, QObject* parent = nullptr);
+    // does not exist yet) and records the result in opened(); failures go to errorSink, and an
+    // upgrade at the opening reports to progress (see setProgress).
+    explicit TfrmDM(const QString& databaseFile, MessageSink errorSink = {},
+                    ProgressReporter* progress = nullptr, QObject* parent = nullptr);
     ~TfrmDM() override;
 
     const QString& databaseFile() const { return m_connection.file(); }
@@ -41,8 +44,11 @@ public:
     // Connects and opens the tables in order: persons, groups, protocols, stages, evaluations,
     // samples, laboratory, evaluators. Stops at the first that fails with its message ("Erro ao
     // abrir tabela Avaliações!"; "Erro ao ativar sessão do banco de dados!" when connecting fails).
-    // An existing file is only read by the checks; once every table is there, group 0 is ensured.
-    bool OpenAllTables();
+    // A table fails when it is missing or lacks a column, except the columns an upgrade adds: once
+    // every table has passed, those are added by the upgrade (RunUpgrade), together with the
+    // groups asked for. An existing file is only read by the checks; once every table is there,
+    // group 0 is ensured.
+    bool OpenAllTables(UpgradeSteps upgrade = {});
     // Empties the models and disconnects ("Erro ao desativar sessão do banco de dados!").
     bool CloseAllTables();
 

@@ -2,19 +2,28 @@
 
 #include <QString>
 
-// A classic sectioned settings file ("[Section]" lines and "key=value" lines), UTF-8 text.
+// A classic sectioned settings file ("[Section]" lines and "key=value" lines).
 //
 // Section and key names are compared without regard to case; values are kept exactly as
-// written (blanks around them aside), so "0,027000" stays "0,027000". Every call opens the file,
-// reads or writes, and releases it: nothing is cached between calls. Lines starting with ';' or
-// '#' are comments. When a section or key appears twice, the first one counts.
+// written (blanks around them aside), so "0,027000" stays "0,027000"; one pair of quotes around a
+// value is dropped on reading (Serial="COM3" reads COM3), as Windows' own reader does. Every call
+// opens the file, reads or writes, and releases it: nothing is cached between calls. Lines
+// starting with ';' or '#' are comments. When a section or key appears twice, the first one
+// counts.
+//
+// Text is UTF-8; a line that is not valid UTF-8 is Windows-1252, as files written on Windows
+// are. A file is written back in the encoding it came in: new lines of a file that is not valid
+// UTF-8 are Windows-1252, except that a text Windows-1252 cannot hold turns the whole file into
+// UTF-8. A new file is UTF-8.
 //
 // Reads never fail: a missing, unreadable or garbled file, a missing key or a value that does
 // not read as the asked type gives the default. Writes keep every other line of the file as it
 // was (byte for byte, even lines that are not valid text), keep the spelling of an existing
-// section or key, and add the section or key when missing. A write goes to a temporary file in
-// the same folder that then replaces the old file, so a crash never leaves half a file; a file
-// that exists but cannot be read is left alone and the write reports failure.
+// section or key, drop later copies of the key in its section (no reader sees them), and add the
+// section or key when missing. A value that begins and ends with the same quote is written in
+// one pair of quotes more, so it reads back whole. A write goes to a temporary file in the same
+// folder that then replaces the old file, so a crash never leaves half a file; a file that exists
+// but cannot be read is left alone and the write reports failure.
 class IniFile
 {
 public:

@@ -216,6 +216,15 @@ const ColumnDef* FindColumn(const TableDef& table, const QString& column)
     return nullptr;
 }
 
+QStringList MissingColumns(const TableDef& table, const QStringList& present)
+{
+    QStringList missing;
+    for (const ColumnDef& column : table.columns)
+        if (!present.contains(QLatin1String(column.name), Qt::CaseInsensitive))
+            missing.append(QLatin1String(column.name));
+    return missing;
+}
+
 QString CreateTableStatement(const TableDef& table)
 {
     QStringList parts;

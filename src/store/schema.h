@@ -52,6 +52,9 @@ std::span<const TableDef> Tables();
 // The column of that name (exact spelling), or nullptr.
 const ColumnDef* FindColumn(const TableDef& table, const QString& column);
 
+// The table's columns that are not among the names present (SQLite compares names without case).
+QStringList MissingColumns(const TableDef& table, const QStringList& present);
+
 // The statements that create the table with every column.
 QString CreateTableStatement(const TableDef& table);
 // The statement that adds the column to a table of an older version, declared as in a new table.

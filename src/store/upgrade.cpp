@@ -2,62 +2,92 @@
 
 #include "core/formulas.h"
 #include "core/rounding.h"
+#include "store/database.h"
 #include "store/datamodule.h"
+#include "store/progress.h"
 #include "store/protocolrows.h"
 #include "store/sqlvalues.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-// Adds a column of the current schema; the statement fails harmlessly when the column is already
-// there.
-void AddColumn(const QSqlDatabase& db, Table table, const char* column)
+// The columns the upgrade adds, with the group that adds them.
+struct AddedColumn
 {
-    Run(db, AddColumnStatement(table, QLatin1String(column)));
+    Table table;
+    const char* name;
+    bool UpgradeSteps::*group;
+};
+
+constexpr AddedColumn AddedColumns[] = {
+    {Table::AvaliacoesDados, "Estagio", &UpgradeSteps::stageNumbers},
+    {Table::Avaliacoes, "FCLimiar1", &UpgradeSteps::threshold1},
+    {Table::Avaliacoes, "FCLimiar1Amostra", &UpgradeSteps::threshold1},
+    {Table::AvaliacoesDados, "PFCLimiar1", &UpgradeSteps::threshold1},
+};
+
+// Adds the group's columns that the file does not have yet.
+Outcome AddColumns(DatabaseConnection& connection, bool UpgradeSteps::*group)
+{
+    for (const AddedColumn& added : AddedColumns) {
+        if (added.group != group)
+            continue;
+        const std::optional<QStringList> present = connection.columnsOf(added.table);
+        if (present && present->contains(QLatin1String(added.name), Qt::CaseInsensitive))
+            continue;
+        if (Outcome ran = Run(connection.db(), AddColumnStatement(added.table, QLatin1String(added.name)));
+            !ran)
+            return ran;
+    }
+    return Outcome::success();
 }
 
-QList<std::pair<int, int>> Evaluations(const QSqlDatabase& db, const QString& column)
+// Each evaluation's number and the value of its column, in key order.
+Outcome Evaluations(const QSqlDatabase& db, const QString& column, QList<std::pair<int, int>>& evaluations)
 {
-    QList<std::pair<int, int>> evaluations;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.exec(QStringLiteral("SELECT Avaliacao, %1 FROM AVALIACOES ORDER BY Avaliacao").arg(column));
+    if (Outcome ran =
+            Run(query, QStringLiteral("SELECT Avaliacao, %1 FROM AVALIACOES ORDER BY Avaliacao").arg(column));
+        !ran)
+        return ran;
     while (query.next())
         evaluations.append({query.value(0).toInt(), query.value(1).toInt()});
-    return evaluations;
+    return Outcome::success();
 }
 
-// Each evaluation is updated in its own transaction, one bar step each.
-bool ForEachEvaluation(TfrmDM& dm, const QString& column, const std::function<Outcome(int, int)>& update)
+// A step group: its columns added, then one update of each evaluation (with the value of its
+// column), one bar step each; the first failure ends the group.
+Outcome RunGroup(DatabaseConnection& connection, ProgressReporter& bar, bool UpgradeSteps::*group,
+                 const QString& column, const std::function<Outcome(int, int)>& update)
 {
-    const QList<std::pair<int, int>> evaluations = Evaluations(dm.connection().db(), column);
-    ProgressReporter& bar = dm.progress();
+    if (Outcome added = AddColumns(connection, group); !added)
+        return added;
+    QList<std::pair<int, int>> evaluations;
+    if (Outcome read = Evaluations(connection.db(), column, evaluations); !read)
+        return read;
     bar.setRange(0, static_cast<int>(evaluations.size()));
-    bool all = true;
     int done = 0;
     for (const auto& [avaliacao, value] : evaluations) {
-        all = InTransaction(dm.connection().db(), [&] { return update(avaliacao, value); }).ok && all;
+        if (Outcome updated = update(avaliacao, value); !updated)
+            return updated;
         bar.setPosition(++done);
     }
-    return all;
+    return Outcome::success();
 }
 
-bool RenumberAllStages(TfrmDM& dm)
+Outcome RenumberStages(const QSqlDatabase& db, int avaliacao, int protocolo)
 {
-    AddColumn(dm.connection().db(), Table::AvaliacoesDados, "Estagio");
-    if (!dm.OpenAllTables())
-        return false;
-    const bool all = ForEachEvaluation(dm, QStringLiteral("Protocolo"), [&](int avaliacao, int protocolo) {
-        TProtocolo record;
-        record.Protocolo = protocolo;
-        // Without its protocol there are no stage end times: the samples keep what they have.
-        if (!dm.LoadProtocolo(record))
-            return Outcome::success();
-        return WriteRenumberedStages(dm.connection().db(), record, avaliacao);
-    });
-    dm.CloseAllTables();
-    return all;
+    TProtocolo record;
+    record.Protocolo = protocolo;
+    // Without its protocol there are no stage end times: the samples keep what they have.
+    if (!ReadProtocolo(db, record))
+        return Outcome::success();
+    return WriteRenumberedStages(db, record, avaliacao);
 }
 
 Outcome WriteThreshold1(const QSqlDatabase& db, int avaliacao, int fcLimiar)
@@ -92,42 +122,91 @@ Outcome WriteThreshold1(const QSqlDatabase& db, int avaliacao, int fcLimiar)
     return Outcome::success();
 }
 
-bool FillThreshold1(TfrmDM& dm)
+// A name beside the database that no file has yet.
+QString CopyName(const QString& file)
 {
-    QSqlDatabase& db = dm.connection().db();
-    // Each column on its own: one that already exists does not keep the others from being added.
-    AddColumn(db, Table::Avaliacoes, "FCLimiar1");
-    AddColumn(db, Table::Avaliacoes, "FCLimiar1Amostra");
-    AddColumn(db, Table::AvaliacoesDados, "PFCLimiar1");
-    if (!dm.OpenAllTables())
-        return false;
-    const bool all = ForEachEvaluation(dm, QStringLiteral("FCLimiar"), [&](int avaliacao, int fcLimiar) {
-        return WriteThreshold1(db, avaliacao, fcLimiar);
-    });
-    dm.CloseAllTables();
-    return all;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = file + u'.' + stamp + QStringLiteral(".bak");
+    for (int n = 2; QFile::exists(name); ++n)
+        name = file + u'.' + stamp + u'-' + QString::number(n) + QStringLiteral(".bak");
+    return name;
+}
+
+Outcome Statement(const QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    return query.exec(statement) ? Outcome::success() : Failure(query.lastError());
+}
+
+Outcome UpgradeKeepingACopy(DatabaseConnection& connection, UpgradeSteps steps, ProgressReporter& bar)
+{
+    const QSqlDatabase& db = connection.db();
+    // The write lock comes first, so the copy is of the file exactly as the upgrade finds it.
+    if (Outcome locked = Statement(db, QStringLiteral("BEGIN IMMEDIATE")); !locked)
+        return locked;
+    const QString copy = CopyName(connection.file());
+    Outcome outcome =
+        QFile::copy(connection.file(), copy)
+            ? Outcome::success()
+            : Outcome::failure(QStringLiteral("Não foi possível copiar %1").arg(connection.file()));
+    if (outcome && steps.stageNumbers)
+        outcome =
+            RunGroup(connection, bar, &UpgradeSteps::stageNumbers, QStringLiteral("Protocolo"),
+                     [&](int avaliacao, int protocolo) { return RenumberStages(db, avaliacao, protocolo); });
+    if (outcome && steps.threshold1)
+        outcome =
+            RunGroup(connection, bar, &UpgradeSteps::threshold1, QStringLiteral("FCLimiar"),
+                     [&](int avaliacao, int fcLimiar) { return WriteThreshold1(db, avaliacao, fcLimiar); });
+    if (outcome)
+        outcome = Statement(db, QStringLiteral("COMMIT"));
+    if (!outcome) {
+        Statement(db, QStringLiteral("ROLLBACK"));
+        QFile::remove(copy);
+    }
+    return outcome;
 }
 
 } // namespace
+
+UpgradeSteps& UpgradeSteps::operator|=(const UpgradeSteps& other)
+{
+    stageNumbers = stageNumbers || other.stageNumbers;
+    threshold1 = threshold1 || other.threshold1;
+    return *this;
+}
 
 UpgradeSteps UpgradeStepsFrom(int version)
 {
     return {version <= 7006, version <= 7010};
 }
 
-bool UpgradeFrom(TfrmDM& dm, int version)
+std::optional<UpgradeSteps> UpgradeStepsFor(Table table, const QStringList& missingColumns)
 {
-    const UpgradeSteps steps = UpgradeStepsFrom(version);
-    ProgressReporter& bar = dm.progress();
+    UpgradeSteps steps;
+    for (const QString& column : missingColumns) {
+        const auto added =
+            std::find_if(std::begin(AddedColumns), std::end(AddedColumns), [&](const AddedColumn& a) {
+                return a.table == table && column == QLatin1String(a.name);
+            });
+        if (added == std::end(AddedColumns))
+            return std::nullopt;
+        steps.*(added->group) = true;
+    }
+    return steps;
+}
+
+Outcome RunUpgrade(DatabaseConnection& connection, UpgradeSteps steps, ProgressReporter& bar)
+{
     bar.setCaption(QStringLiteral("Atualizando Banco de Dados..."));
     bar.showProgress();
-    bool ok = dm.connection().connect().ok;
-    if (ok && steps.stageNumbers)
-        ok = RenumberAllStages(dm);
-    // Group A ends with the tables closed and disconnected.
-    if (ok && steps.threshold1)
-        ok = dm.connection().connect().ok && FillThreshold1(dm);
-    dm.CloseAllTables();
+    const Outcome outcome = UpgradeKeepingACopy(connection, steps, bar);
     bar.closeProgress();
+    return outcome;
+}
+
+bool UpgradeFrom(TfrmDM& dm, int version)
+{
+    const bool ok = dm.OpenAllTables(UpgradeStepsFrom(version));
+    dm.CloseAllTables();
     return ok;
 }

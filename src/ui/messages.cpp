@@ -1,6 +1,6 @@
 #include "ui/messages.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace ui {
@@ -58,8 +58,19 @@ private:
 
 DialogPresenter dialogPresenter;
 MessagePresenter* currentPresenter = &dialogPresenter;
+QString applicationTitle;
 
 } // namespace
+
+void SetApplicationTitle(const QString& title)
+{
+    applicationTitle = title;
+}
+
+QString ApplicationTitle()
+{
+    return applicationTitle.isEmpty() ? QCoreApplication::applicationName() : applicationTitle;
+}
 
 void SetMessagePresenter(MessagePresenter* presenter)
 {
@@ -94,15 +105,12 @@ bool AskYesNo(const QString& text, MessageIcon icon, QWidget* parent)
 
 void ShowInformation(const QString& text, QWidget* parent)
 {
-    ShowMessage(
-        {QGuiApplication::applicationDisplayName(), MessageIcon::Information, MessageButton::Ok, text},
-        parent);
+    ShowMessage({ApplicationTitle(), MessageIcon::Information, MessageButton::Ok, text}, parent);
 }
 
 void ShowTitledError(const QString& text, QWidget* parent)
 {
-    ShowMessage({QGuiApplication::applicationDisplayName(), MessageIcon::Error, MessageButton::Ok, text},
-                parent);
+    ShowMessage({ApplicationTitle(), MessageIcon::Error, MessageButton::Ok, text}, parent);
 }
 
 } // namespace ui

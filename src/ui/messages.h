@@ -30,6 +30,11 @@ public:
     virtual MessageButton present(QWidget* parent, const Message& message) = 0;
 };
 
+// The application's title, the caption of information messages and of failures raised to the
+// application: the program's name until the program sets its title.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
 // Replaces the presenter (tests); nullptr restores the standard message box.
 void SetMessagePresenter(MessagePresenter* presenter);
 

@@ -152,6 +152,24 @@ private slots:
         QCOMPARE(NumberOr(settings.v, 10), 10.0);
     }
 
+    // A file written on Windows: Windows-1252 text, quoted values; saved back as it came.
+    void windowsFileIsReadAndKept()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("windows.ini"));
+        QVERIFY(WriteFile(path, "[Parametros]\r\nSerial=\"COM3\"\r\nlbS2Desc=Inclina\xE7\xE3o\r\n"));
+        const BenchSettingsFile file(path);
+        QCOMPARE(file.serialPort(), QStringLiteral("COM3"));
+        BenchSettings settings;
+        file.load(settings);
+        QCOMPARE(settings.lbS2Desc, QStringLiteral("Inclinação"));
+        settings.lbS1Desc = QStringLiteral("Rotação");
+        QVERIFY(file.save(settings));
+        const QByteArray saved = ReadFile(path);
+        QVERIFY(saved.contains("\r\nlbS2Desc=Inclina\xE7\xE3o\r\n"));
+        QVERIFY(saved.contains("\r\nlbS1Desc=Rota\xE7\xE3o\r\n"));
+        QCOMPARE(saved.count("lbS2Desc="), 1);
+    }
+
 private:
     QTemporaryDir m_dir;
 };

@@ -5,14 +5,17 @@
 #include "bench/frmprincipal.h"
 #include "bench/updownarrows.h"
 #include "ergoboard.h"
+#include "support/dialogchecks.h"
 #include "support/files.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedserial.h"
 #include "support/virtualclock.h"
+#include "ui/portuguese.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,8 +52,9 @@ QString Hex(const QByteArray& frame)
 // The window on a scripted line where the board model answers every request at once.
 struct Rig
 {
+    // ownSaveDialog: the window asks its own save dialog instead of the test.
     explicit Rig(const QByteArray& settings = {},
-                 const QString& settingsName = QStringLiteral("kinprotocolo.ini"))
+                 const QString& settingsName = QStringLiteral("kinprotocolo.ini"), bool ownSaveDialog = false)
         : settingsName(settingsName)
     {
         qputenv("AERION_SERIAL_PORTS", Board.toLatin1());
@@ -63,10 +67,11 @@ struct Rig
         services.clock = &clock;
         services.settingsPath = settingsPath();
         services.ownThread = false;
-        services.chooseSaveFile = [this](QWidget*, const QString& proposed) {
-            proposedPaths << proposed;
-            return saveTo;
-        };
+        if (!ownSaveDialog)
+            services.chooseSaveFile = [this](QWidget*, const QString& proposed) {
+                proposedPaths << proposed;
+                return saveTo;
+            };
         window = std::make_unique<TfrmPrincipal>(std::move(services));
         window->show();
     }
@@ -741,6 +746,31 @@ private slots:
         auto* sent = rig.find<QWidget>("cpTrafegoDadosEnviados");
         QCOMPARE(rig.find<QWidget>("cpTrafegoDadosRecebidos")->width(), 1184 - sent->width() - 8);
         QCOMPARE(rig.window->minimumSize(), QSize(1024, 600));
+    }
+
+    // The save dialog as the user meets it: Portuguese, columns whole, the proposed name typed in.
+    void saveDialogInPortuguese()
+    {
+        QVERIFY(ui::InstallPortuguese(*QCoreApplication::instance()));
+        Rig rig({}, QStringLiteral("kinprotocolo.ini"), true);
+        DialogFolder::fill(rig.dir.path());
+        rig.find<QCheckBox>("cpExibirTrafego")->setChecked(true);
+        FileDialogView seen;
+        QString name;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            seen = LookAt(*dialog, QStringLiteral("Logotipos antigos"), QStringLiteral("SaveDialog"));
+            dialog->reject();
+        });
+        rig.click("btSalvarTrafego");
+        QCOMPARE(seen.title, QStringLiteral("Salvar como"));
+        QCOMPARE(seen.filters, QStringList({"Arquivos de Texto (*.txt)", "Todos os arquivos (*.*)"}));
+        QVERIFY(name.startsWith(QStringLiteral("TrafegoDados-")));
+        QCOMPARE(seen.english, QStringList());
+        QCOMPARE(seen.clipped, QStringList());
+        QVERIFY(rig.messages.messages().isEmpty());
     }
 };
 

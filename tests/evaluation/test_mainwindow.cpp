@@ -22,13 +22,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ui::MessageButton)
 
@@ -81,8 +84,9 @@ private slots:
     void thirtySecondFontSize();
     void comunicacaoReconnectsOnTheChosenPort();
     void secondStationIsRefused();
+    void readOnlyFolderIsNotASecondStation_data();
+    void readOnlyFolderIsNotASecondStation();
     void foldersThatCannotBeMadeEndTheProgram();
-    void standardButtonsInPortuguese();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -108,7 +112,13 @@ void TestMainWindow::windowAndTitle()
     const QString title = QStringLiteral("Aerion 7.0 [Versão: 7.0.1.1]");
     QCOMPARE(TfrmPrincipal::Title(), title);
     QCOMPARE(window.windowTitle(), title);
-    QCOMPARE(QGuiApplication::applicationDisplayName(), title);
+    QCOMPARE(ui::ApplicationTitle(), title);
+    // No application display name is set: the platform would append it to every other window's
+    // title and every message box's caption.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("sonda"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("sonda"));
+    QCoreApplication::setApplicationName(name);
     QCOMPARE(window.minimumSize(), QSize(652, 439));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(255, 188, 96));
     QCOMPARE(window.clock()->text(), QStringLiteral("00:00:00"));
@@ -598,11 +608,59 @@ void TestMainWindow::comunicacaoReconnectsOnTheChosenPort()
 
 void TestMainWindow::secondStationIsRefused()
 {
-    StationInstance first(Paths().configFolder);
-    StationInstance second(Paths().configFolder);
+    StationInstance first(Paths());
+    StationInstance second(Paths());
     QVERIFY(first.acquire());
+    QVERIFY(m_messages->messages().isEmpty());
     QVERIFY(!second.acquire());
-    QCOMPARE(StationInstance::AlreadyRunningText(), QStringLiteral("O Aerion já está em execução!"));
+    QCOMPARE(m_messages->messages().size(), 1);
+    const ui::Message& message = m_messages->messages().last();
+    QCOMPARE(message.caption, QStringLiteral("Atenção"));
+    QCOMPARE(message.icon, ui::MessageIcon::Warning);
+    QCOMPARE(message.text, QStringLiteral("O Aerion já está em execução!"));
+}
+
+void TestMainWindow::readOnlyFolderIsNotASecondStation_data()
+{
+    QTest::addColumn<bool>("deadStationsLock");
+    QTest::newRow("no lock") << false;
+    QTest::newRow("lock of a station that died") << true;
+}
+
+void TestMainWindow::readOnlyFolderIsNotASecondStation()
+{
+    QFETCH(bool, deadStationsLock);
+    const QString folder = Paths().configFolder;
+    if (deadStationsLock) {
+        // As a station leaves it when it is killed: its process number, name and machine.
+        QFile lock(folder + QStringLiteral("aerion.lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("999999\naerion\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    // The administrator ignores permission bits; the immutable attribute stops even it.
+    const bool admin = geteuid() == 0;
+    if (admin) {
+        if (QProcess::execute("chattr", {"+i", folder}) != 0)
+            QSKIP("cannot make the folder read-only for the administrator here");
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    bool acquired = true;
+    {
+        StationInstance instance(Paths());
+        acquired = instance.acquire();
+    }
+    if (admin)
+        QProcess::execute("chattr", {"-i", folder});
+    else
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!acquired);
+    QCOMPARE(m_messages->messages().size(), 1);
+    const ui::Message& message = m_messages->messages().last();
+    QCOMPARE(message.caption, QStringLiteral("Erro"));
+    QCOMPARE(message.icon, ui::MessageIcon::Error);
+    QCOMPARE(message.text, TfrmPrincipal::DatabaseFailureText(Paths().databaseFile));
+    QVERIFY(message.text.contains(QDir::toNativeSeparators(folder)));
 }
 
 void TestMainWindow::foldersThatCannotBeMadeEndTheProgram()
@@ -623,15 +681,6 @@ void TestMainWindow::foldersThatCannotBeMadeEndTheProgram()
     // Where the folders can be made, nothing is said.
     QVERIFY(InstallStationFolders(StationPaths::underRoot(m_root->path())));
     QCOMPARE(m_messages->messages().size(), 1);
-}
-
-void TestMainWindow::standardButtonsInPortuguese()
-{
-    QVERIFY(InstallPortuguese(*QCoreApplication::instance()));
-    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sim"));
-    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Não"));
-    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
-    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -7,10 +7,13 @@
 #include "registries/laboratoryrules.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
+#include "support/dialogchecks.h"
 #include "support/files.h"
+#include "ui/portuguese.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,6 +245,35 @@ private slots:
         QTest::keyClicks(Field(*again, "cpNome"), "X");
         Button(*again, "btSalvar")->click();
         QVERIFY(!QFile::exists(Paths().logoFile));
+    }
+
+    // The logo's own file dialog, as the user meets it: Portuguese, columns whole, the chosen
+    // file taken.
+    void logoFileDialog()
+    {
+        QVERIFY(ui::InstallPortuguese(*QCoreApplication::instance()));
+        QTemporaryDir folder;
+        DialogFolder::fill(folder.path());
+        const QString chosen = folder.filePath(QStringLiteral("logotipo.png"));
+        TfrmCadLaboratorio window(*f->dm);
+        window.show();
+        FileDialogView seen;
+        WhenModal([&](QDialog* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->setDirectory(folder.path());
+            seen = LookAt(*dialog, QStringLiteral("logotipo.png"), QStringLiteral("CarregarImagem"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QTest::mouseClick(window.findChild<QLabel*>("imLogotipo"), Qt::LeftButton);
+        QCOMPARE(seen.title, QStringLiteral("Carregar Imagem..."));
+        QCOMPARE(seen.filters, QStringList({"Imagens (*.jpg *.png *.bmp)", "JPEG (*.jpg)", "PNG (*.png)",
+                                            "Bitmap (*.bmp)", "Todos os arquivos (*.*)"}));
+        QCOMPARE(seen.english, QStringList());
+        QCOMPARE(seen.clipped, QStringList());
+        QVERIFY(window.userLogo());
+        QCOMPARE(window.logo().size(), QSize(110, 65));
     }
 
     void closingUnchangedKeepsTheRow()

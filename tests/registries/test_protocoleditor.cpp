@@ -223,7 +223,7 @@ private slots:
             return;
         }
         QCOMPARE(f->messages.lastText(), EstagioIncorretoText);
-        QCOMPARE(lastCaption(), QGuiApplication::applicationDisplayName());
+        QCOMPARE(lastCaption(), ui::ApplicationTitle());
         QCOMPARE(f->messages.messages().last().icon, ui::MessageIcon::Error);
         QCOMPARE(QApplication::focusWidget(), line("cpCarga"));
         QCOMPARE(editor->protocolo().Estagios[1].Carga, 0.0);

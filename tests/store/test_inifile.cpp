@@ -30,6 +30,9 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void nonAsciiKeyIsUtf8();
+    void windows1252File_data();
+    void windows1252File();
+    void windows1252FileTakesAnyText();
     void garbageFileKeepsReadableKeys();
     void unreadableFileIsLeftAlone();
     void missingFolderFailsWrite();
@@ -84,6 +87,20 @@ void TestIniFile::readString_data()
                                    << "7.0.1.1";
     QTest::newRow("garbage") << Garbage + "\n" + Garbage << "Serial"
                              << "def";
+    QTest::newRow("double quotes") << QByteArray("[Parametros]\nSerial=\"COM3\"\n") << "Serial"
+                                   << "COM3";
+    QTest::newRow("single quotes") << QByteArray("[Parametros]\nSerial= 'COM3' \n") << "Serial"
+                                   << "COM3";
+    QTest::newRow("quotes with blanks inside") << QByteArray("[Parametros]\nObs=\" a b \"\n") << "Obs"
+                                               << " a b ";
+    QTest::newRow("empty quotes") << QByteArray("[Parametros]\nObs=\"\"\n") << "Obs"
+                                  << "";
+    QTest::newRow("one quote") << QByteArray("[Parametros]\nObs=\"\n") << "Obs"
+                               << "\"";
+    QTest::newRow("unpaired quotes") << QByteArray("[Parametros]\nObs=\"a'\n") << "Obs"
+                                     << "\"a'";
+    QTest::newRow("quote only at start") << QByteArray("[Parametros]\nObs=\"a\" b\n") << "Obs"
+                                         << "\"a\" b";
 }
 
 void TestIniFile::readString()
@@ -178,6 +195,9 @@ void TestIniFile::roundTrip_data()
     QTest::newRow("accents") << "Pos. Inclinação";
     QTest::newRow("commas") << "10,00000";
     QTest::newRow("equals and brackets") << "[a]=b;c";
+    QTest::newRow("in double quotes") << "\"entre aspas\"";
+    QTest::newRow("in single quotes") << "'entre aspas'";
+    QTest::newRow("two double quotes") << "\"\"";
     QTest::newRow("empty") << "";
 }
 
@@ -200,6 +220,65 @@ void TestIniFile::nonAsciiKeyIsUtf8()
 {
     QVERIFY(IniFile(path_).writeString(Section, QStringLiteral("Versão"), QStringLiteral("7.0.1.1")));
     QCOMPARE(ReadFile(path_), QByteArray("[Parametros]\nVers\xC3\xA3o=7.0.1.1\n"));
+}
+
+namespace {
+
+// As written on the original platform: "Versão", "SEDENTÁRIO", "JOÃO" in Windows-1252.
+const QByteArray Windows1252Conf("[Parametros]\r\nVers\xE3o=7.0.1.0\r\nIndividuo=SEDENT\xC1RIO\r\n"
+                                 "Avaliador=JO\xC3O\r\n");
+
+} // namespace
+
+void TestIniFile::windows1252File_data()
+{
+    QTest::addColumn<QByteArray>("extra"); // lines after the original ones
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray updated = QByteArray(Windows1252Conf).replace("7.0.1.0", "7.0.1.1");
+    QTest::newRow("rewrites its key") << QByteArray() << "Versão"
+                                      << "7.0.1.1" << updated;
+    QTest::newRow("key in other case") << QByteArray() << "VERSÃO"
+                                       << "7.0.1.1" << updated;
+    // Earlier versions read the key wrongly and appended it in UTF-8 at every start.
+    QTest::newRow("drops copies of the key")
+        << QByteArray("Vers\xC3\xA3o=7.0.1.1\r\nVers\xC3\xA3o=7.0.1.1\r\n") << "Versão"
+        << "7.0.1.1" << updated;
+    QTest::newRow("adds a key") << QByteArray() << "Obs"
+                                << "AÇÃO – 1ª" << Windows1252Conf + "Obs=A\xC7\xC3O \x96 1\xAA\r\n";
+}
+
+void TestIniFile::windows1252File()
+{
+    QFETCH(QByteArray, extra);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+    QVERIFY(WriteFile(path_, Windows1252Conf + extra));
+    IniFile ini(path_);
+    QCOMPARE(ini.readString(Section, QStringLiteral("Versão")), QStringLiteral("7.0.1.0"));
+    QCOMPARE(ini.readString(Section, QStringLiteral("Individuo")), QStringLiteral("SEDENTÁRIO"));
+    QCOMPARE(ini.readString(Section, QStringLiteral("Avaliador")), QStringLiteral("JOÃO"));
+
+    // Written twice, as at two starts: one line for the key, in the file's own encoding.
+    for (int start = 0; start < 2; ++start)
+        QVERIFY(ini.writeString(Section, key, value));
+    QCOMPARE(ini.readString(Section, key), value);
+    QCOMPARE(ReadFile(path_), after);
+}
+
+void TestIniFile::windows1252FileTakesAnyText()
+{
+    // A text that Windows-1252 cannot hold turns the whole file into UTF-8, so nothing is lost.
+    QVERIFY(WriteFile(path_, "[Parametros]\nIndividuo=SEDENT\xC1RIO\n"));
+    IniFile ini(path_);
+    QVERIFY(ini.writeString(Section, QStringLiteral("Obs"), QStringLiteral("VO₂ máx")));
+    QCOMPARE(ReadFile(path_),
+             QByteArray("[Parametros]\nIndividuo=SEDENT\xC3\x81RIO\nObs=VO\xE2\x82\x82 m\xC3\xA1x\n"));
+    QCOMPARE(ini.readString(Section, QStringLiteral("Individuo")), QStringLiteral("SEDENTÁRIO"));
+    QCOMPARE(ini.readString(Section, QStringLiteral("Obs")), QStringLiteral("VO₂ máx"));
 }
 
 void TestIniFile::garbageFileKeepsReadableKeys()

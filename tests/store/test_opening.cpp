@@ -17,6 +17,8 @@ private slots:
     void individualGroupIsAddedToAnExistingDatabase();
     void foreignFileIsRefusedAndKept_data();
     void foreignFileIsRefusedAndKept();
+    void missingColumnIsRefusedAndKept_data();
+    void missingColumnIsRefusedAndKept();
     void lockedFileIsRefusedAndKept();
     void readOnlyFileIsRefusedAndKept();
     void missingFolderFailsToConnect();
@@ -111,6 +113,60 @@ void TestOpening::foreignFileIsRefusedAndKept()
     QVERIFY(!dm.opened());
     QCOMPARE(sink.messages, QStringList{message});
     QCOMPARE(dm.qAvaliados()->rowCount(), 0);
+    QCOMPARE(FileChecksum(folder.file()), before);
+    QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{"aerion.db"});
+}
+
+void TestOpening::missingColumnIsRefusedAndKept_data()
+{
+    QTest::addColumn<QStringList>("dropped"); // TABLE.Column
+    QTest::addColumn<QString>("message");
+    QTest::newRow("AVALIADOS.Nascimento")
+        << QStringList{"AVALIADOS.Nascimento"} << "Erro ao abrir tabela Avaliados!";
+    QTest::newRow("AVALIADOS.Apelido")
+        << QStringList{"AVALIADOS.Apelido"} << "Erro ao abrir tabela Avaliados!";
+    QTest::newRow("GRUPOS.Temporada") << QStringList{"GRUPOS.Temporada"} << "Erro ao abrir tabela Grupos!";
+    QTest::newRow("PROTOCOLOS.RPM") << QStringList{"PROTOCOLOS.RPM"} << "Erro ao abrir tabela Protocolos!";
+    QTest::newRow("PROTOCOLOSESTAGIOS.RecRPM")
+        << QStringList{"PROTOCOLOSESTAGIOS.RecRPM"} << "Erro ao abrir tabela Protocolos Estágios!";
+    QTest::newRow("AVALIACOES.VO2Maximo")
+        << QStringList{"AVALIACOES.VO2Maximo"} << "Erro ao abrir tabela Avaliações!";
+    QTest::newRow("AVALIACOESDADOS.PFCLimiar")
+        << QStringList{"AVALIACOESDADOS.PFCLimiar"} << "Erro ao abrir tabela Avaliações Dados!";
+    QTest::newRow("LABORATORIO.RelRodape")
+        << QStringList{"LABORATORIO.RelRodape"} << "Erro ao abrir tabela Laboratórios!";
+    QTest::newRow("AVALIADORES.Observacao")
+        << QStringList{"AVALIADORES.Observacao"} << "Erro ao abrir tabela Avaliadores!";
+    // A column the upgrade would add does not save a table that lacks another one.
+    QTest::newRow("upgrade column and another")
+        << QStringList{"AVALIACOES.FCLimiar1", "AVALIADORES.Nome"} << "Erro ao abrir tabela Avaliadores!";
+    QTest::newRow("first of two") << QStringList{"AVALIACOESDADOS.VE", "GRUPOS.Nome"}
+                                  << "Erro ao abrir tabela Grupos!";
+}
+
+void TestOpening::missingColumnIsRefusedAndKept()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(QString, message);
+    DbFolder folder;
+    QVERIFY(CreateDatabaseFile(folder.file()));
+    {
+        RawDb raw(folder.file());
+        raw.exec("INSERT INTO AVALIADOS (Avaliado, Nome) VALUES (1, 'ANA')");
+        for (const QString& column : dropped) {
+            const QStringList parts = column.split('.');
+            raw.exec("ALTER TABLE " + parts[0] + " DROP COLUMN " + parts[1]);
+        }
+    }
+    const QByteArray before = FileChecksum(folder.file());
+
+    SinkRecorder sink;
+    {
+        TfrmDM dm(folder.file(), sink.sink());
+        QVERIFY(!dm.opened());
+        QCOMPARE(dm.qAvaliados()->rowCount(), 0);
+    }
+    QCOMPARE(sink.messages, QStringList{message});
     QCOMPARE(FileChecksum(folder.file()), before);
     QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{"aerion.db"});
 }

@@ -13,6 +13,8 @@ void MakeOldDatabase(const QString& path, const QStringList& missing, int estagi
 {
     QVERIFY(CreateDatabaseFile(path));
     RawDb raw(path);
+    // One transaction: the file is written once.
+    raw.exec("BEGIN");
     raw.exec("INSERT INTO PROTOCOLOS (Protocolo, Nome, TipoErgometro, NumEstagios) VALUES (1, 'P', 'E', 2)");
     for (int s = 1; s <= 2; ++s)
         raw.exec(
@@ -34,6 +36,7 @@ void MakeOldDatabase(const QString& path, const QStringList& missing, int estagi
         const QStringList parts = column.split('.');
         raw.exec("ALTER TABLE " + parts[0] + " DROP COLUMN " + parts[1]);
     }
+    raw.exec("COMMIT");
 }
 
 const QStringList before7000{"AVALIACOESDADOS.Estagio", "AVALIACOES.FCLimiar1", "AVALIACOES.FCLimiar1Amostra",
@@ -42,6 +45,28 @@ const QStringList before7007{"AVALIACOES.FCLimiar1", "AVALIACOES.FCLimiar1Amostr
                              "AVALIACOESDADOS.PFCLimiar1"};
 
 const QVariantList renumbered{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 4, 5};
+
+// As a restore leaves it: the data module closed, and its file replaced by an older database.
+void RestoreOldDatabase(TfrmDM& dm, const QStringList& missing, int estagio)
+{
+    QVERIFY(dm.CloseAllTables());
+    QVERIFY(QFile::remove(dm.databaseFile()));
+    MakeOldDatabase(dm.databaseFile(), missing, estagio);
+}
+
+bool HasColumn(RawDb& raw, const QString& column)
+{
+    const QStringList parts = column.split('.');
+    return raw.db().record(parts[0]).contains(parts[1]);
+}
+
+// The files beside the database other than itself.
+QStringList CopiesBeside(const DbFolder& folder)
+{
+    QStringList files = QDir(folder.dir.path()).entryList(QDir::Files);
+    files.removeOne(QStringLiteral("aerion.db"));
+    return files;
+}
 
 } // namespace
 
@@ -57,6 +82,9 @@ private slots:
     void stageNumbersAreRecomputedWhenTheColumnExists();
     void columnsMissingInPartAreAllAdded();
     void currentVersionChangesNothing();
+    void openingUpgradesAnOldDatabase_data();
+    void openingUpgradesAnOldDatabase();
+    void failedUpgradeLeavesTheFileAsItWas();
 };
 
 void TestUpgrade::stepsOfEachVersion_data()
@@ -88,20 +116,16 @@ void TestUpgrade::stepsOfEachVersion()
 void TestUpgrade::fromBefore7000AddsColumnsAndFillsThem()
 {
     DbFolder folder;
-    MakeOldDatabase(folder.file(), before7000, 0);
     TfrmDM dm(folder.file());
-    QVERIFY(dm.opened()); // an old database opens as it is
-    QVERIFY(dm.CloseAllTables());
+    RestoreOldDatabase(dm, before7000, 0);
     ProgressRecorder progress;
     dm.setProgress(&progress);
     QVERIFY(UpgradeFrom(dm, 6500));
     QVERIFY(!dm.isOpen());
 
     RawDb raw(folder.file());
-    for (const QString& column : before7000) {
-        const QStringList parts = column.split('.');
-        QVERIFY2(raw.db().record(parts[0]).contains(parts[1]), qPrintable(column));
-    }
+    for (const QString& column : before7000)
+        QVERIFY2(HasColumn(raw, column), qPrintable(column));
     for (int n = 1; n <= 3; ++n)
         QCOMPARE(raw.column("SELECT Estagio FROM AVALIACOESDADOS WHERE Avaliacao = ? ORDER BY rowid", {n}),
                  renumbered);
@@ -130,9 +154,8 @@ void TestUpgrade::fromBefore7000AddsColumnsAndFillsThem()
 void TestUpgrade::from7008RunsOnlyThreshold1()
 {
     DbFolder folder;
-    MakeOldDatabase(folder.file(), before7007, 9);
     TfrmDM dm(folder.file());
-    dm.CloseAllTables();
+    RestoreOldDatabase(dm, before7007, 9);
     QVERIFY(UpgradeFrom(dm, 7008));
     RawDb raw(folder.file());
     QCOMPARE(raw.column("SELECT DISTINCT Estagio FROM AVALIACOESDADOS"), QVariantList({9}));
@@ -157,9 +180,8 @@ void TestUpgrade::stageNumbersAreRecomputedWhenTheColumnExists()
 void TestUpgrade::columnsMissingInPartAreAllAdded()
 {
     DbFolder folder;
-    MakeOldDatabase(folder.file(), {"AVALIACOESDADOS.PFCLimiar1"}, 1);
     TfrmDM dm(folder.file());
-    dm.CloseAllTables();
+    RestoreOldDatabase(dm, {"AVALIACOESDADOS.PFCLimiar1"}, 1);
     QVERIFY(UpgradeFrom(dm, 7009));
     RawDb raw(folder.file());
     QCOMPARE(raw.scalar("SELECT PFCLimiar1 FROM AVALIACOESDADOS WHERE Avaliacao = 1 AND SeqAmostra = 1")
@@ -176,6 +198,76 @@ void TestUpgrade::currentVersionChangesNothing()
     const QByteArray before = FileChecksum(folder.file());
     QVERIFY(UpgradeFrom(dm, SchemaVersion));
     QCOMPARE(FileChecksum(folder.file()), before);
+}
+
+void TestUpgrade::openingUpgradesAnOldDatabase_data()
+{
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QVariantList>("stages"); // of evaluation 1
+    QTest::newRow("before 7000") << before7000 << renumbered;
+    QTest::newRow("before 7007") << before7007 << QVariantList(15, 9);
+    QTest::newRow("threshold 1 in part") << QStringList{"AVALIACOES.FCLimiar1Amostra"} << QVariantList(15, 9);
+}
+
+void TestUpgrade::openingUpgradesAnOldDatabase()
+{
+    QFETCH(QStringList, missing);
+    QFETCH(QVariantList, stages);
+    DbFolder folder;
+    MakeOldDatabase(folder.file(), missing, 9);
+    const QByteArray before = FileChecksum(folder.file());
+
+    SinkRecorder sink;
+    ProgressRecorder progress;
+    {
+        TfrmDM dm(folder.file(), sink.sink(), &progress);
+        QVERIFY(dm.opened());
+        QCOMPARE(dm.qAvaliacoes()->value(0, "FCLimiar1").toInt(), 60);
+    }
+    QVERIFY(sink.messages.isEmpty());
+    QCOMPARE(progress.captions(), QStringList{"Atualizando Banco de Dados..."});
+    RawDb raw(folder.file());
+    for (const QString& column : before7000)
+        QVERIFY2(HasColumn(raw, column), qPrintable(column));
+    QCOMPARE(raw.column("SELECT Estagio FROM AVALIACOESDADOS WHERE Avaliacao = 1 ORDER BY rowid"), stages);
+    QCOMPARE(raw.column("SELECT FCLimiar1 FROM AVALIACOES ORDER BY Avaliacao"),
+             QVariantList({60, 128, 110, 0}));
+
+    // The database as it was is kept beside it.
+    const QStringList copies = CopiesBeside(folder);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(FileChecksum(folder.dir.filePath(copies.front())), before);
+
+    // Up to date now: the next opening changes nothing.
+    const QByteArray upgraded = FileChecksum(folder.file());
+    {
+        TfrmDM dm(folder.file());
+        QVERIFY(dm.opened());
+    }
+    QCOMPARE(FileChecksum(folder.file()), upgraded);
+    QCOMPARE(CopiesBeside(folder), copies);
+}
+
+void TestUpgrade::failedUpgradeLeavesTheFileAsItWas()
+{
+    DbFolder folder;
+    MakeOldDatabase(folder.file(), before7000, 9);
+    {
+        // Something in the file refuses the third evaluation's new threshold.
+        RawDb raw(folder.file());
+        raw.exec("CREATE TRIGGER recusa BEFORE UPDATE ON AVALIACOES WHEN NEW.Avaliacao = 3 "
+                 "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    }
+    const QByteArray before = FileChecksum(folder.file());
+
+    SinkRecorder sink;
+    {
+        TfrmDM dm(folder.file(), sink.sink());
+        QVERIFY(!dm.opened());
+    }
+    QCOMPARE(sink.messages, QStringList{"Erro ao abrir tabela Avaliações!"});
+    QCOMPARE(FileChecksum(folder.file()), before);
+    QVERIFY(CopiesBeside(folder).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

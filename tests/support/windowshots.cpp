@@ -1,7 +1,8 @@
 #include "windowshots.h"
 
+#include "dialogchecks.h"
+
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -22,9 +23,5 @@ void CheckLayoutAndSave(QWidget& window, const QString& name)
             QVERIFY2(button->width() >= button->minimumSizeHint().width(),
                      qPrintable(name + ": " + button->text() + " cut"));
     }
-    const QString folder = qEnvironmentVariable("AERION_SHOTS_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        QVERIFY(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
+    SaveShot(window, name);
 }
