@@ -2,6 +2,7 @@
 
 #include "store/backup.h"
 #include "store/paths.h"
+#include "ui/filedialog.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,16 +30,12 @@ const QString RestoreError = QStringLiteral("Erro ao restaurar backup. Tente nov
 
 QString RunFileDialog(QWidget* parent, const TfrmBackup::FileRequest& request)
 {
-    QFileDialog dialog(parent, request.title, request.folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(TfrmBackup::BackupFilter);
+    ui::FileDialog dialog(parent, request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
+                          request.title, TfrmBackup::BackupFilter);
+    dialog.setDirectory(request.folder);
     dialog.setDefaultSuffix(QStringLiteral("zip"));
     dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.choose();
 }
 
 void ShowAttention(const QString& text, QWidget* parent)
