@@ -170,7 +170,6 @@ private slots:
         auto* start = find<QPushButton>("btIniciar");
         start->click();
         QTRY_COMPARE_WITH_TIMEOUT(start->text(), QStringLiteral("Inici&ar"), DeviceWaitMs);
-        const QString counted = find<QLabel>("cpLeituraCont")->text();
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 const QList<TracedFrame> frames = trace().mid(mark);
@@ -178,6 +177,9 @@ private slots:
                                    [](const TracedFrame& f) { return f.function() == Stop; });
             }(),
             DeviceWaitMs);
+        // A reading already on its way when the clock stopped is still shown and acknowledged
+        // before the stop goes out, so the count is read once the stop has reached the board.
+        const QString counted = find<QLabel>("cpLeituraCont")->text();
 
         int acknowledgements = 0;
         for (const TracedFrame& frame : trace().mid(mark)) {
