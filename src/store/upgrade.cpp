@@ -36,8 +36,9 @@ bool ForEachEvaluation(TfrmDM& dm, const QString& column, const std::function<Ou
     bar.setRange(0, static_cast<int>(evaluations.size()));
     bool all = true;
     int done = 0;
-    for (const auto& [avaliacao, value] : evaluations) {
-        all = InTransaction(dm.connection().db(), [&] { return update(avaliacao, value); }).ok && all;
+    for (const std::pair<int, int>& evaluation : evaluations) {
+        const auto work = [&] { return update(evaluation.first, evaluation.second); };
+        all = InTransaction(dm.connection().db(), work).ok && all;
         bar.setPosition(++done);
     }
     return all;
