@@ -8,27 +8,9 @@
 #include "core/format.h"
 #include "fuzzing.h"
 
-namespace {
-
-void CheckAccepted(const bench::BenchFrame& frame, quint8 expected)
-{
-    const std::size_t count = frame[4];
-    FUZZ_CHECK(count + FrameOverhead <= frame.size());
-    FUZZ_CHECK(frame[0] == FrameStartByte);
-    FUZZ_CHECK(frame[FrameDataOffset + count] == FrameChecksum(frame));
-    FUZZ_CHECK(frame[FrameDataOffset + count + 1] == FrameEndByte);
-    FUZZ_CHECK(expected == 0 || frame[3] == expected);
-    FUZZ_CHECK(bench::FrameContents(frame).size() == static_cast<qsizetype>(count + FrameOverhead));
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
-    const quint8 expected = data[0];
-    const std::span<const std::uint8_t> line(data + 1, size - 1);
+    const auto [expected, line] = ReceiverInput(data, size);
 
     FuzzSerial port(line);
     bench::BenchFrame frame{};
@@ -40,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!port.atEnd()) {
         const bool received = bench::ReceiveFrame(&port, frame, expected, 100);
         FUZZ_CHECK(received == (bench::LinkError() == 0));
-        if (received)
-            CheckAccepted(frame, expected);
+        if (received) {
+            CheckAcceptedFrame(frame, expected);
+            FUZZ_CHECK(bench::FrameContents(frame).size() == frame[4] + FrameOverhead);
+        }
         bench::BenchLinkErrorText(bench::LinkError());
         // The session logs what the buffer holds after every receive, accepted or not.
         const auto logged = log.log(bench::TrafficDirection::Received, frame);

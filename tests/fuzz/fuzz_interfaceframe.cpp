@@ -6,28 +6,9 @@
 #include "link/framelayer.h"
 #include "link/interfaceprotocol.h"
 
-namespace {
-
-// What a frame the receiver accepted must be.
-void CheckAccepted(const InterfaceFrame& frame, quint8 expected)
-{
-    const std::size_t count = frame[4];
-    FUZZ_CHECK(count + FrameOverhead <= frame.size());
-    FUZZ_CHECK(frame[0] == FrameStartByte);
-    FUZZ_CHECK(frame[FrameDataOffset + count] == FrameChecksum(frame));
-    FUZZ_CHECK(frame[FrameDataOffset + count + 1] == FrameEndByte);
-    FUZZ_CHECK(expected == 0 || frame[3] == expected);
-    FUZZ_CHECK(FrameToHex(frame).size() == 3 * static_cast<qsizetype>(count + FrameOverhead));
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
-    const quint8 expected = data[0];
-    const std::span<const std::uint8_t> line(data + 1, size - 1);
+    const auto [expected, line] = ReceiverInput(data, size);
 
     // Frame after frame, as the poller reads them, until the line falls silent.
     FuzzSerial port(line);
@@ -38,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(SkippedBytes().size() % 3 == 0 && SkippedBytes().size() <= 3 * MaxSkippedBytes);
         FUZZ_CHECK(!LinkErrorText(LinkError()).isEmpty());
         if (received)
-            CheckAccepted(frame, expected);
+            CheckAcceptedFrame(frame, expected);
         // The reading's fields are read from whatever the buffer holds, as the acquisition does.
         const int period = ReadingHeartPeriod(frame);
         FUZZ_CHECK(period >= 0 && period <= 0xFFFF);
