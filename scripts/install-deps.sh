@@ -15,6 +15,8 @@ packages=(
   xvfb xauth imagemagick poppler-utils python3-openpyxl sqlite3
   # benchmarks
   libbenchmark-dev
+  # fuzz targets: clang with libFuzzer and the sanitizers' runtimes
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -15,6 +15,9 @@ constexpr QChar ThousandSeparator = u'.';
 // More decimals than a double holds are never useful; the cap keeps buffers bounded.
 constexpr int MaxDecimals = 30;
 constexpr int GeneralPrecision = 15;
+// The largest value of GeneralPrecision digits within the double range. Rounding anything larger
+// to 15 digits would give 1,79769313486232E308, past the range, which ParseNumber refuses.
+constexpr double LargestGeneral = 1.79769313486231e308;
 
 // A rounded decimal: value = 0.d1d2d3… × 10^exponent, digits without leading or trailing zeros
 // (empty for zero).
@@ -358,6 +361,7 @@ QString FormatFloat(const QString& mask, double value)
         }
     }
     maxDecimals = std::min(maxDecimals, MaxDecimals);
+    minDecimals = std::min(minDecimals, MaxDecimals);
     const Decimal d = roundToDecimals(value, maxDecimals);
     const int decimals = std::clamp(d.fractionDigits(), minDecimals, maxDecimals);
     return literal(mask.left(first)) + fixedText(d, decimals, thousands, minInteger) +
@@ -368,7 +372,8 @@ QString FloatToStr(double value)
 {
     if (!std::isfinite(value))
         return nonFiniteText(value);
-    const Decimal d = roundToSignificant(value, GeneralPrecision);
+    const Decimal d =
+        roundToSignificant(std::clamp(value, -LargestGeneral, LargestGeneral), GeneralPrecision);
     if (d.isZero())
         return QStringLiteral("0");
     if (d.exponent > GeneralPrecision || d.exponent < -3) {

@@ -57,7 +57,9 @@ QString FormatFloat(const QString& mask, double value);
 
 // The shortest text of the value at 15 significant digits: trailing zeros dropped, decimal
 // comma; scientific form ("1E20", "1,5E-7") when the value needs more than 15 integer digits or
-// is below 0.0001. NaN and infinities give "NAN", "INF", "-INF".
+// is below 0.0001. NaN and infinities give "NAN", "INF", "-INF". Every finite value gives a text
+// that ParseNumber reads: the largest doubles, which would round past the range, are written as
+// "1,79769313486231E308".
 QString FloatToStr(double value);
 
 // The value with the given decimals and thousands separators (15 significant digits at most),

@@ -111,7 +111,10 @@ std::optional<QByteArray> TakeFrame(QByteArray& pending, qsizetype maxLength)
 
 quint16 Word16At(std::span<const quint8> frame, int dataByte)
 {
-    const auto at = static_cast<std::size_t>(FrameDataOffset + dataByte);
+    // A negative index would wrap to a huge one and pass the bounds test with it.
+    if (dataByte < 0)
+        return 0;
+    const auto at = static_cast<std::size_t>(dataByte) + FrameDataOffset;
     if (at + 1 >= frame.size())
         return 0;
     return Word16(frame[at], frame[at + 1]);

@@ -64,7 +64,7 @@ inline constexpr qsizetype LongestFrame = 0xFF + FrameOverhead;
 std::optional<QByteArray> TakeFrame(QByteArray& pending, qsizetype maxLength = LongestFrame);
 
 // The 16-bit value of data bytes dataByte and dataByte + 1 of the frame, high byte first; 0 when
-// the frame does not reach that far.
+// the frame does not reach that far or dataByte is negative.
 quint16 Word16At(std::span<const quint8> frame, int dataByte);
 // Appends value high byte first, as the frames carry 16-bit values.
 void AppendWord16(QByteArray& data, quint16 value);

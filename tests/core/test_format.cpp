@@ -35,6 +35,8 @@ private slots:
     void formatFloat();
     void floatToStr_data();
     void floatToStr();
+    void floatToStrReadsBack_data();
+    void floatToStrReadsBack();
     void zeroPad_data();
     void zeroPad();
     void clockText();
@@ -136,6 +138,9 @@ void TestFormat::formatFloat_data()
     QTest::newRow("# of zero") << "#" << 0.0 << "";
     QTest::newRow("literal suffix") << "0.0 \"km\"" << 12.34 << "12,3 km";
     QTest::newRow("empty mask") << "" << 1.5 << "1,5";
+    // Decimals are capped at 30, shown ones ('0') as well as optional ones ('#').
+    QTest::newRow("35 shown decimals") << "0." + QString(35, u'0') << 1.5 << "1,5" + QString(29, u'0');
+    QTest::newRow("35 optional decimals") << "0." + QString(35, u'#') << 1.5 << "1,5";
 }
 
 void TestFormat::formatFloat()
@@ -169,6 +174,9 @@ void TestFormat::floatToStr_data()
     QTest::newRow("exact half away") << 100000000000000.5 << "100000000000001";
     QTest::newRow("carry to 1E15") << 999999999999999.5 << "1E15";
     QTest::newRow("infinity") << -std::numeric_limits<double>::infinity() << "-INF";
+    // Rounding up to 15 digits would pass the largest double; the text stays within the range.
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << "1,79769313486231E308";
+    QTest::newRow("most negative double") << std::numeric_limits<double>::lowest() << "-1,79769313486231E308";
 }
 
 void TestFormat::floatToStr()
@@ -176,6 +184,32 @@ void TestFormat::floatToStr()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(FloatToStr(value), expected);
+}
+
+void TestFormat::floatToStrReadsBack_data()
+{
+    using limits = std::numeric_limits<double>;
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("largest") << limits::max();
+    QTest::newRow("most negative") << limits::lowest();
+    QTest::newRow("just below the largest") << std::nextafter(limits::max(), 0.0);
+    QTest::newRow("last that rounds down") << 1.797693134862314e308;
+    QTest::newRow("smallest normal") << limits::min();
+    QTest::newRow("smallest subnormal") << limits::denorm_min();
+    QTest::newRow("one third") << 1.0 / 3;
+    QTest::newRow("calibration index") << 0.027;
+}
+
+// A setting written with FloatToStr reads back with ParseNumber, and writing what was read gives
+// the same text.
+void TestFormat::floatToStrReadsBack()
+{
+    QFETCH(double, value);
+    const QString text = FloatToStr(value);
+    const auto read = ParseNumber(text);
+    QVERIFY2(read.has_value(), qPrintable(text));
+    QCOMPARE(FloatToStr(*read), text);
 }
 
 void TestFormat::zeroPad_data()

@@ -142,6 +142,14 @@ void TestFrame::wordsHighByteFirst()
     QCOMPARE(Word16At(FrameBytes(frame), 2), quint16(0xFFFE));
     // Data byte 5 is the end byte, and data byte 6 lies beyond the frame.
     QCOMPARE(Word16At(FrameBytes(frame), 5), quint16(0));
+
+    // Negative data bytes lie outside the data: the header bytes, and before them memory that is
+    // not the frame's (here a guard byte).
+    QByteArray guarded = "\xff" + frame;
+    const auto inside = FrameBytes(guarded).subspan(1);
+    QCOMPARE(Word16At(inside, -6), quint16(0));
+    QCOMPARE(Word16At(inside, -5), quint16(0));
+    QCOMPARE(Word16At(inside, -1), quint16(0));
 }
 
 void TestFrame::checksumOfBufferedFrame()
