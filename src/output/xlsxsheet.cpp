@@ -1,0 +1,477 @@
+#include "output/xlsxsheet.h"
+
+#include "output/xlsxparts.h"
+#include "output/xmlsplice.h"
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <cmath>
+
+namespace xlsx {
+
+namespace {
+
+// --- How wide things are shown --------------------------------------------------------------
+// Widths in pixels of the default font (Calibri 11 at 96 dpi), whose digits are 7 pixels wide:
+// the unit of column widths.
+constexpr double DigitPixels = 7;
+constexpr double CellPaddingPixels = 5;
+// A turned text needs the height of one line across the column.
+constexpr double TurnedTextPixels = 20;
+constexpr double BoldFactor = 1.06;
+constexpr double DefaultRowPoints = 15;
+
+double CharPixels(QChar c)
+{
+    if (c.isDigit())
+        return DigitPixels;
+    switch (c.unicode()) {
+    case ' ':
+    case '.':
+    case ',':
+    case '\'':
+    case '|':
+    case '!':
+        return 3.5;
+    case ':':
+    case ';':
+    case '-':
+    case '(':
+    case ')':
+        return 4;
+    case '/':
+        return 5;
+    case '%':
+        return 10.5;
+    default:
+        break;
+    }
+    const QChar base = c.decompositionTag() == QChar::NoDecomposition ? c : c.decomposition().at(0);
+    if (base.isUpper()) {
+        if (QStringLiteral("MW").contains(base))
+            return 12.5;
+        if (QStringLiteral("IJ").contains(base))
+            return 3.5;
+        return 8.5;
+    }
+    if (base.isLower()) {
+        if (QStringLiteral("ijl").contains(base))
+            return 3;
+        if (QStringLiteral("frt").contains(base))
+            return 4.5;
+        if (QStringLiteral("mw").contains(base))
+            return 10.5;
+        return 6.5;
+    }
+    return DigitPixels;
+}
+
+double TextPixels(QStringView text, bool bold)
+{
+    double pixels = 0;
+    for (QChar c : text)
+        pixels += CharPixels(c);
+    return bold ? pixels * BoldFactor : pixels;
+}
+
+bool IsBold(Look look)
+{
+    return look == Look::Heading || look == Look::BoldCentred;
+}
+
+bool IsDecimal(Look look)
+{
+    return look == Look::Decimal || look == Look::CentredDecimal;
+}
+
+// "#,##0.00" of the value, measured without writing it out.
+double DecimalPixels(double value)
+{
+    const double rounded = std::round(std::fabs(value) * 100) / 100;
+    int digits = 1;
+    for (double whole = std::floor(rounded); whole >= 10 && digits < 300; whole /= 10)
+        ++digits;
+    const bool negative = value < 0 && rounded > 0;
+    return digits * DigitPixels + (digits - 1) / 3 * 3.5 + 3.5 + 2 * DigitPixels + (negative ? 4 : 0);
+}
+
+// The general format shows at most 11 characters of a number.
+double GeneralPixels(QStringView stored)
+{
+    return TextPixels(stored.left(11), false);
+}
+
+double ColumnWidth(double pixels)
+{
+    return std::floor((pixels + CellPaddingPixels) / DigitPixels * 256) / 256;
+}
+
+double TurnedRowPoints(double pixels)
+{
+    return std::max(DefaultRowPoints, std::ceil((pixels + 8) * 0.75));
+}
+
+// --- Texts as the format stores them ------------------------------------------------------------
+// Characters XML cannot hold are written as _xHHHH_; an existing "_xHHHH_" is protected the same
+// way, so that it reads back as written.
+QString StoredText(const QString& text)
+{
+    static const QRegularExpression escapeLike(QStringLiteral("(_x[0-9A-Fa-f]{4}_)"));
+    auto unwritable = [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; };
+    if (std::none_of(text.cbegin(), text.cend(), unwritable) && !text.contains(QLatin1String("_x")))
+        return text;
+    QString stored = text;
+    stored.replace(escapeLike, QStringLiteral("_x005F\\1"));
+    QString result;
+    for (QChar c : std::as_const(stored))
+        result += unwritable(c)
+                      ? QStringLiteral("_x") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper() + u'_'
+                      : QString(c);
+    return result;
+}
+
+QString NumberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// --- The part as the template has it ------------------------------------------------------------
+struct KeptCell
+{
+    int column = 0;
+    Span span;
+};
+
+struct KeptRow
+{
+    int number = 0;
+    QXmlStreamAttributes attributes;
+    Span span;
+    QList<KeptCell> cells;
+};
+
+struct KeptColumns
+{
+    int min = 0;
+    int max = 0;
+    QXmlStreamAttributes attributes;
+};
+
+struct TemplateSheet
+{
+    QString prefix;
+    Span dimension;
+    Span cols;
+    Span sheetData;
+    QList<KeptColumns> columns;
+    QList<KeptRow> rows;
+    int lastRow = 0;
+    int lastColumn = 0;
+};
+
+int NumberAttribute(const QXmlStreamAttributes& attributes, const char* name, int fallback)
+{
+    bool ok = false;
+    const int number = attributes.value(QLatin1String(name)).toInt(&ok);
+    return ok ? number : fallback;
+}
+
+void ReadRow(const QString& text, QXmlStreamReader& reader, TemplateSheet& sheet)
+{
+    KeptRow row;
+    row.attributes = reader.attributes();
+    row.number = NumberAttribute(row.attributes, "r", sheet.rows.isEmpty() ? 1 : sheet.rows.last().number + 1);
+    row.span.start = TagStart(text, reader);
+    while (reader.readNextStartElement()) {
+        KeptCell cell;
+        const int column = ColumnOfReference(reader.attributes().value(QLatin1String("r")));
+        cell.column = column > 0 ? column : (row.cells.isEmpty() ? 1 : row.cells.last().column + 1);
+        cell.span = SkipElement(text, reader);
+        if (reader.name() == u"c")
+            row.cells.append(cell);
+    }
+    row.span.end = reader.characterOffset();
+    sheet.lastRow = std::max(sheet.lastRow, row.number);
+    if (!row.cells.isEmpty())
+        sheet.lastColumn = std::max(sheet.lastColumn, row.cells.last().column);
+    sheet.rows.append(row);
+}
+
+void ReadColumns(const QString& text, QXmlStreamReader& reader, TemplateSheet& sheet)
+{
+    sheet.cols.start = TagStart(text, reader);
+    while (reader.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const int min = NumberAttribute(attributes, "min", 0);
+        const int max = NumberAttribute(attributes, "max", min);
+        if (reader.name() == u"col" && min > 0 && max >= min)
+            sheet.columns.append({min, max, attributes});
+        reader.skipCurrentElement();
+    }
+    sheet.cols.end = reader.characterOffset();
+}
+
+Outcome ReadTemplateSheet(const QString& text, const QString& part, TemplateSheet& sheet)
+{
+    QXmlStreamReader reader(text);
+    if (!reader.readNextStartElement())
+        return XmlFailure(part, reader);
+    sheet.prefix = reader.prefix().toString();
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"dimension") {
+            sheet.dimension = SkipElement(text, reader);
+        } else if (reader.name() == u"cols") {
+            ReadColumns(text, reader, sheet);
+        } else if (reader.name() == u"sheetData") {
+            sheet.sheetData.start = TagStart(text, reader);
+            while (reader.readNextStartElement()) {
+                if (reader.name() == u"row")
+                    ReadRow(text, reader, sheet);
+                else
+                    reader.skipCurrentElement();
+            }
+            sheet.sheetData.end = reader.characterOffset();
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    if (reader.hasError())
+        return XmlFailure(part, reader);
+    if (!sheet.sheetData.found())
+        return Outcome::failure(QStringLiteral("A planilha %1 não tem dados.").arg(part));
+    std::stable_sort(sheet.rows.begin(), sheet.rows.end(),
+                     [](const KeptRow& a, const KeptRow& b) { return a.number < b.number; });
+    return Outcome::success();
+}
+
+// --- The new cells ------------------------------------------------------------------------------
+class SheetDataWriter
+{
+public:
+    SheetDataWriter(const QString& text, const TemplateSheet& sheet, SheetContent& content, int firstLookFormat)
+        : m_text(text), m_sheet(sheet), m_content(content), m_columns(content.columnCount()),
+          m_writer(&m_xml), m_widths(m_columns + 1, 0.0)
+    {
+        for (int c = 1; c <= m_columns; ++c)
+            m_names.append(ColumnName(c));
+        for (int look = 0; look < LookCount; ++look)
+            m_formats.append(QString::number(LookFormat(static_cast<Look>(look), firstLookFormat)));
+    }
+
+    // The new sheetData element; the widths the content's columns need are known afterwards.
+    QString write()
+    {
+        m_writer.writeStartElement(tag("sheetData"));
+        auto kept = m_sheet.rows.cbegin();
+        const int rows = m_content.rowCount();
+        QList<Cell> cells;
+        for (int r = 1; r <= rows; ++r) {
+            for (; kept != m_sheet.rows.cend() && kept->number < r; ++kept)
+                writeRaw(kept->span);
+            const KeptRow* keptRow = kept != m_sheet.rows.cend() && kept->number == r ? &*kept : nullptr;
+            cells.clear();
+            m_content.row(r, cells);
+            if (!cells.isEmpty() || keptRow)
+                writeRow(r, cells, keptRow);
+            while (kept != m_sheet.rows.cend() && kept->number == r)
+                ++kept;
+        }
+        for (; kept != m_sheet.rows.cend(); ++kept)
+            writeRaw(kept->span);
+        m_writer.writeEndElement();
+        return m_xml;
+    }
+
+    // Fitted widths of the content's columns, 0 for a column without content.
+    const QList<double>& widths() const { return m_widths; }
+
+private:
+    QString tag(const char* name) const { return Qualified(m_sheet.prefix, QLatin1String(name)); }
+
+    void writeRaw(Span span)
+    {
+        m_writer.writeCharacters(QString()); // ends a start tag still open
+        m_xml.append(QStringView(m_text).mid(span.start, span.end - span.start));
+    }
+
+    void writeRow(int r, const QList<Cell>& cells, const KeptRow* keptRow)
+    {
+        const QString rowText = QString::number(r);
+        double turnedPixels = 0;
+        for (const Cell& cell : cells)
+            if (cell.look == Look::Heading && cell.kind == Cell::Kind::Text)
+                turnedPixels = std::max(turnedPixels, TextPixels(cell.text, true));
+
+        m_writer.writeStartElement(tag("row"));
+        m_writer.writeAttribute(QStringLiteral("r"), rowText);
+        if (keptRow)
+            for (const QXmlStreamAttribute& attribute : keptRow->attributes) {
+                const QStringView name = attribute.qualifiedName();
+                if (name == u"r" || name == u"spans" || (turnedPixels > 0 && (name == u"ht" || name == u"customHeight")))
+                    continue;
+                m_writer.writeAttribute(name.toString(), attribute.value().toString());
+            }
+        if (turnedPixels > 0) {
+            m_writer.writeAttribute(QStringLiteral("ht"), NumberText(TurnedRowPoints(turnedPixels)));
+            m_writer.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+        }
+        for (const Cell& cell : cells)
+            if (cell.column >= 1 && cell.column <= m_columns)
+                writeCell(cell, rowText);
+        if (keptRow)
+            for (const KeptCell& keptCell : keptRow->cells)
+                if (keptCell.column > m_columns)
+                    writeRaw(keptCell.span);
+        m_writer.writeEndElement();
+    }
+
+    void writeCell(const Cell& cell, const QString& rowText)
+    {
+        const bool text = cell.kind == Cell::Kind::Text;
+        if (!text && !std::isfinite(cell.number))
+            return;
+        m_writer.writeStartElement(m_cellTag);
+        m_writer.writeAttribute(m_r, m_names[cell.column - 1] + rowText);
+        if (cell.look != Look::Plain)
+            m_writer.writeAttribute(m_s, m_formats[static_cast<int>(cell.look)]);
+        double pixels = 0;
+        if (text) {
+            m_writer.writeAttribute(m_t, QStringLiteral("inlineStr"));
+            m_writer.writeStartElement(m_isTag);
+            m_writer.writeStartElement(m_tTag);
+            if (cell.text != cell.text.trimmed())
+                m_writer.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            m_writer.writeCharacters(StoredText(cell.text));
+            m_writer.writeEndElement();
+            m_writer.writeEndElement();
+            pixels = cell.look == Look::Heading ? TurnedTextPixels : TextPixels(cell.text, IsBold(cell.look));
+        } else {
+            const QString stored = NumberText(cell.number);
+            m_writer.writeTextElement(m_vTag, stored);
+            pixels = IsDecimal(cell.look) ? DecimalPixels(cell.number) : GeneralPixels(stored);
+            if (IsBold(cell.look))
+                pixels *= BoldFactor;
+        }
+        m_writer.writeEndElement();
+        double& width = m_widths[cell.column];
+        width = std::max(width, ColumnWidth(pixels));
+    }
+
+    const QString& m_text;
+    const TemplateSheet& m_sheet;
+    SheetContent& m_content;
+    const int m_columns;
+    QString m_xml;
+    QXmlStreamWriter m_writer;
+    QList<double> m_widths;
+    QStringList m_names;
+    QStringList m_formats;
+    const QString m_cellTag = tag("c");
+    const QString m_isTag = tag("is");
+    const QString m_tTag = tag("t");
+    const QString m_vTag = tag("v");
+    const QString m_r = QStringLiteral("r");
+    const QString m_s = QStringLiteral("s");
+    const QString m_t = QStringLiteral("t");
+};
+
+// --- Column widths ------------------------------------------------------------------------------
+struct ColumnsElement
+{
+    int min = 0;
+    int max = 0;
+    QXmlStreamAttributes attributes; // the template's, apart from the range and the width
+    double width = 0;                // fitted; 0 keeps the template's width
+};
+
+bool IsWidthAttribute(QStringView name)
+{
+    return name == u"min" || name == u"max" || name == u"width" || name == u"customWidth" || name == u"bestFit";
+}
+
+// The template's column ranges around the fitted columns, and one element per fitted column
+// keeping the rest of what the template said about it (its style, for one).
+QList<ColumnsElement> MergedColumns(const TemplateSheet& sheet, const QList<double>& widths)
+{
+    const int content = static_cast<int>(widths.size()) - 1;
+    auto fitted = [&](int c) { return c <= content && widths[c] > 0; };
+    QMap<int, ColumnsElement> elements;
+    for (int c = 1; c <= content; ++c)
+        if (fitted(c))
+            elements.insert(c, {c, c, {}, widths[c]});
+    for (const KeptColumns& kept : sheet.columns) {
+        auto keep = [&](int from, int to) {
+            if (from <= to)
+                elements.insert(from, {from, to, kept.attributes, 0});
+        };
+        int from = kept.min;
+        for (int c = kept.min; c <= std::min(kept.max, content); ++c)
+            if (fitted(c)) {
+                keep(from, c - 1);
+                from = c + 1;
+                for (const QXmlStreamAttribute& attribute : kept.attributes)
+                    if (!IsWidthAttribute(attribute.qualifiedName()))
+                        elements[c].attributes.append(attribute);
+            }
+        keep(from, kept.max);
+    }
+    return elements.values();
+}
+
+QString ColsElement(const TemplateSheet& sheet, const QList<ColumnsElement>& columns)
+{
+    QString xml;
+    if (columns.isEmpty())
+        return xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartElement(Qualified(sheet.prefix, QStringLiteral("cols")));
+    for (const ColumnsElement& column : columns) {
+        writer.writeEmptyElement(Qualified(sheet.prefix, QStringLiteral("col")));
+        writer.writeAttribute(QStringLiteral("min"), QString::number(column.min));
+        writer.writeAttribute(QStringLiteral("max"), QString::number(column.max));
+        if (column.width > 0) {
+            writer.writeAttribute(QStringLiteral("width"), NumberText(column.width));
+            writer.writeAttribute(QStringLiteral("bestFit"), QStringLiteral("1"));
+            writer.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+        }
+        for (const QXmlStreamAttribute& attribute : column.attributes) {
+            const QStringView name = attribute.qualifiedName();
+            if (name != u"min" && name != u"max" && (column.width == 0 || !IsWidthAttribute(name)))
+                writer.writeAttribute(name.toString(), attribute.value().toString());
+        }
+    }
+    writer.writeEndElement();
+    return xml;
+}
+
+} // namespace
+
+Outcome MergeSheet(QString& text, const QString& part, SheetContent& content, int firstLookFormat)
+{
+    TemplateSheet sheet;
+    if (Outcome read = ReadTemplateSheet(text, part, sheet); !read)
+        return read;
+    SheetDataWriter data(text, sheet, content, firstLookFormat);
+    const QString sheetData = data.write();
+    TextEdits edits;
+    if (sheet.dimension.found()) {
+        const int lastRow = std::max({1, content.rowCount(), sheet.lastRow});
+        const int lastColumn = std::max({1, content.columnCount(), sheet.lastColumn});
+        edits.replace(sheet.dimension.start, sheet.dimension.end,
+                      QStringLiteral("<%1 ref=\"A1:%2%3\"/>")
+                          .arg(Qualified(sheet.prefix, QStringLiteral("dimension")), ColumnName(lastColumn))
+                          .arg(lastRow));
+    }
+    const qsizetype replacedFrom = sheet.cols.found() ? sheet.cols.start : sheet.sheetData.start;
+    edits.replace(replacedFrom, sheet.sheetData.end, ColsElement(sheet, MergedColumns(sheet, data.widths())) + sheetData);
+    text = edits.apply(text);
+    return Outcome::success();
+}
+
+} // namespace xlsx
