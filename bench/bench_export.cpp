@@ -12,6 +12,7 @@
 #include "store/progress.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -21,12 +22,19 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 namespace {
 
-const QString SourceFolder = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/..");
+// The source tree, from this file's name as the compiler was given it: absolute, or relative to
+// the build folder, which holds this program's folder.
+QString SourceFolder()
+{
+    const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    return QDir::cleanPath(build.filePath(QFileInfo(QStringLiteral(__FILE__)).path() + QStringLiteral("/..")));
+}
 
 std::unique_ptr<TDados> FullEvaluation()
 {
@@ -126,7 +134,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot store the evaluation\n");
         return 1;
     }
-    const QString templatePath = SourceFolder + QStringLiteral("/resources/templates/Aerion Esteira.xltx");
+    const QString templatePath = SourceFolder() + QStringLiteral("/resources/templates/Aerion Esteira.xltx");
     int dataSheet = 0;
     if (!VerificarModelo(templatePath, dataSheet) || dataSheet == 0) {
         std::fprintf(stderr, "cannot read the template %s\n", qPrintable(templatePath));
@@ -161,7 +169,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < 2; ++run) {
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
-                     {SourceFolder + QStringLiteral("/bench/bench_export_openpyxl.py"), cells,
+                     {SourceFolder() + QStringLiteral("/bench/bench_export_openpyxl.py"), cells,
                       dir.filePath(QStringLiteral("openpyxl.xlsx"))});
         if (!python.waitForFinished(600000) || python.exitCode() != 0) {
             std::fprintf(stderr, "openpyxl failed: %s\n", python.readAllStandardError().constData());

@@ -205,13 +205,15 @@ Outcome PackageWriter::failure(const QString& part) const
                                            : QStringLiteral("Erro ao gravar a parte %1: %2").arg(part, reason));
 }
 
-Outcome PackageWriter::write(const QString& part, const QByteArray& content)
+Outcome PackageWriter::write(const QString& part, const QByteArrayList& content)
 {
     QuaZipFile file(m_zip.get());
     // The fastest compression: a long evaluation's sheet is tens of megabytes of repetitive text.
-    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part), nullptr, 0, Z_DEFLATED, Z_BEST_SPEED) ||
-        file.write(content) != content.size())
+    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part), nullptr, 0, Z_DEFLATED, Z_BEST_SPEED))
         return failure(part);
+    for (const QByteArray& piece : content)
+        if (file.write(piece) != piece.size())
+            return failure(part);
     file.close();
     if (file.getZipError() != ZIP_OK)
         return failure(part);

@@ -2,6 +2,7 @@
 
 #include "store/outcome.h"
 
+#include <QByteArrayList>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -82,7 +83,8 @@ public:
     ~PackageWriter();
 
     Outcome open();
-    Outcome write(const QString& part, const QByteArray& content);
+    // The part's content, given in pieces written one after the other.
+    Outcome write(const QString& part, const QByteArrayList& content);
     // Copies the entry of another package as it is stored there, compressed bytes and all.
     Outcome copy(PackageReader& from, const QString& entry);
     Outcome commit();

@@ -11,7 +11,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace xlsx {
 
@@ -102,9 +104,12 @@ double DecimalPixels(double value)
 }
 
 // The general format shows at most 11 characters of a number.
-double GeneralPixels(QStringView stored)
+double GeneralPixels(QLatin1StringView stored)
 {
-    return TextPixels(stored.left(11), false);
+    double pixels = 0;
+    for (char c : stored.left(11))
+        pixels += CharPixels(QLatin1Char(c));
+    return pixels;
 }
 
 double ColumnWidth(double pixels)
@@ -251,25 +256,34 @@ Outcome ReadTemplateSheet(const QString& text, const QString& part, TemplateShee
 }
 
 // --- The new cells ------------------------------------------------------------------------------
+// The cells are written as UTF-8 straight away: a long evaluation has half a million of them. The
+// XML stream writer writes every element and text; a number cell, made only of its reference,
+// format number and digits (nothing that needs escaping), is put together directly, which makes
+// the whole export several times faster.
 class SheetDataWriter
 {
 public:
     SheetDataWriter(const QString& text, const TemplateSheet& sheet, SheetContent& content, int firstLookFormat)
         : m_text(text), m_sheet(sheet), m_content(content), m_columns(content.columnCount()),
-          m_writer(&m_xml), m_widths(m_columns + 1, 0.0)
+          m_writer(&m_pending), m_widths(m_columns + 1, 0.0), m_cellOpen(ascii("<%1 r=\"", "c")),
+          m_valueOpen(ascii("><%1>", "v")), m_cellClose(ascii("</%1>", "v") + ascii("</%1>", "c"))
     {
         for (int c = 1; c <= m_columns; ++c)
-            m_names.append(ColumnName(c));
-        for (int look = 0; look < LookCount; ++look)
-            m_formats.append(QString::number(LookFormat(static_cast<Look>(look), firstLookFormat)));
+            m_names.append(ColumnName(c).toLatin1());
+        for (int look = 0; look < LookCount; ++look) {
+            const int format = LookFormat(static_cast<Look>(look), firstLookFormat);
+            m_formats.append(QString::number(format));
+            m_formatAttributes.append(format == 0 ? QByteArray("\"") : "\" s=\"" + QByteArray::number(format) + '"');
+        }
     }
 
     // The new sheetData element; the widths the content's columns need are known afterwards.
-    QString write()
+    QByteArray write()
     {
         m_writer.writeStartElement(tag("sheetData"));
         auto kept = m_sheet.rows.cbegin();
         const int rows = m_content.rowCount();
+        m_xml.reserve(qsizetype(rows) * m_columns * 40);
         QList<Cell> cells;
         for (int r = 1; r <= rows; ++r) {
             for (; kept != m_sheet.rows.cend() && kept->number < r; ++kept)
@@ -285,6 +299,7 @@ public:
         for (; kept != m_sheet.rows.cend(); ++kept)
             writeRaw(kept->span);
         m_writer.writeEndElement();
+        flush();
         return m_xml;
     }
 
@@ -293,11 +308,23 @@ public:
 
 private:
     QString tag(const char* name) const { return Qualified(m_sheet.prefix, QLatin1String(name)); }
+    QByteArray ascii(const char* pattern, const char* name) const
+    {
+        return QString::fromLatin1(pattern).arg(tag(name)).toUtf8();
+    }
+
+    // Moves what the XML writer wrote so far into the part, ending a start tag still open.
+    void flush()
+    {
+        m_writer.writeCharacters(QString());
+        m_xml += m_pending.toUtf8();
+        m_pending.clear();
+    }
 
     void writeRaw(Span span)
     {
-        m_writer.writeCharacters(QString()); // ends a start tag still open
-        m_xml.append(QStringView(m_text).mid(span.start, span.end - span.start));
+        flush();
+        m_xml += QStringView(m_text).mid(span.start, span.end - span.start).toUtf8();
     }
 
     void writeRow(int r, const QList<Cell>& cells, const KeptRow* keptRow)
@@ -321,9 +348,14 @@ private:
             m_writer.writeAttribute(QStringLiteral("ht"), NumberText(TurnedRowPoints(turnedPixels)));
             m_writer.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
         }
+        const QByteArray rowBytes = rowText.toLatin1();
         for (const Cell& cell : cells)
-            if (cell.column >= 1 && cell.column <= m_columns)
-                writeCell(cell, rowText);
+            if (cell.column >= 1 && cell.column <= m_columns) {
+                if (cell.kind == Cell::Kind::Text)
+                    writeText(cell, rowText);
+                else
+                    writeNumber(cell, rowBytes);
+            }
         if (keptRow)
             for (const KeptCell& keptCell : keptRow->cells)
                 if (keptCell.column > m_columns)
@@ -331,35 +363,47 @@ private:
         m_writer.writeEndElement();
     }
 
-    void writeCell(const Cell& cell, const QString& rowText)
+    void writeText(const Cell& cell, const QString& rowText)
     {
-        const bool text = cell.kind == Cell::Kind::Text;
-        if (!text && !std::isfinite(cell.number))
-            return;
-        m_writer.writeStartElement(m_cellTag);
-        m_writer.writeAttribute(m_r, m_names[cell.column - 1] + rowText);
+        m_writer.writeStartElement(tag("c"));
+        m_writer.writeAttribute(QStringLiteral("r"), QString::fromLatin1(m_names[cell.column - 1]) + rowText);
         if (cell.look != Look::Plain)
-            m_writer.writeAttribute(m_s, m_formats[static_cast<int>(cell.look)]);
-        double pixels = 0;
-        if (text) {
-            m_writer.writeAttribute(m_t, QStringLiteral("inlineStr"));
-            m_writer.writeStartElement(m_isTag);
-            m_writer.writeStartElement(m_tTag);
-            if (cell.text != cell.text.trimmed())
-                m_writer.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            m_writer.writeCharacters(StoredText(cell.text));
-            m_writer.writeEndElement();
-            m_writer.writeEndElement();
-            pixels = cell.look == Look::Heading ? TurnedTextPixels : TextPixels(cell.text, IsBold(cell.look));
-        } else {
-            const QString stored = NumberText(cell.number);
-            m_writer.writeTextElement(m_vTag, stored);
-            pixels = IsDecimal(cell.look) ? DecimalPixels(cell.number) : GeneralPixels(stored);
-            if (IsBold(cell.look))
-                pixels *= BoldFactor;
-        }
+            m_writer.writeAttribute(QStringLiteral("s"), m_formats[static_cast<int>(cell.look)]);
+        m_writer.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+        m_writer.writeStartElement(tag("is"));
+        m_writer.writeStartElement(tag("t"));
+        if (cell.text != cell.text.trimmed())
+            m_writer.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        m_writer.writeCharacters(StoredText(cell.text));
         m_writer.writeEndElement();
-        double& width = m_widths[cell.column];
+        m_writer.writeEndElement();
+        m_writer.writeEndElement();
+        fit(cell.column, cell.look == Look::Heading ? TurnedTextPixels : TextPixels(cell.text, IsBold(cell.look)));
+    }
+
+    void writeNumber(const Cell& cell, const QByteArray& rowBytes)
+    {
+        if (!std::isfinite(cell.number))
+            return;
+        char digits[32];
+        const std::to_chars_result shortest = std::to_chars(std::begin(digits), std::end(digits), cell.number);
+        const QLatin1StringView stored(digits, shortest.ptr - digits);
+        if (!m_pending.isEmpty())
+            flush();
+        m_xml += m_cellOpen;
+        m_xml += m_names[cell.column - 1];
+        m_xml += rowBytes;
+        m_xml += m_formatAttributes[static_cast<int>(cell.look)];
+        m_xml += m_valueOpen;
+        m_xml.append(digits, stored.size());
+        m_xml += m_cellClose;
+        double pixels = IsDecimal(cell.look) ? DecimalPixels(cell.number) : GeneralPixels(stored);
+        fit(cell.column, IsBold(cell.look) ? pixels * BoldFactor : pixels);
+    }
+
+    void fit(int column, double pixels)
+    {
+        double& width = m_widths[column];
         width = std::max(width, ColumnWidth(pixels));
     }
 
@@ -367,18 +411,16 @@ private:
     const TemplateSheet& m_sheet;
     SheetContent& m_content;
     const int m_columns;
-    QString m_xml;
+    QByteArray m_xml;     // the part's new sheetData, UTF-8
+    QString m_pending;    // what the XML writer wrote and flush() has not moved yet
     QXmlStreamWriter m_writer;
     QList<double> m_widths;
-    QStringList m_names;
+    QList<QByteArray> m_names;
     QStringList m_formats;
-    const QString m_cellTag = tag("c");
-    const QString m_isTag = tag("is");
-    const QString m_tTag = tag("t");
-    const QString m_vTag = tag("v");
-    const QString m_r = QStringLiteral("r");
-    const QString m_s = QStringLiteral("s");
-    const QString m_t = QStringLiteral("t");
+    QList<QByteArray> m_formatAttributes; // the closing quote of r, then s="n" unless the default
+    const QByteArray m_cellOpen;
+    const QByteArray m_valueOpen;
+    const QByteArray m_cellClose;
 };
 
 // --- Column widths ------------------------------------------------------------------------------
@@ -452,25 +494,26 @@ QString ColsElement(const TemplateSheet& sheet, const QList<ColumnsElement>& col
 
 } // namespace
 
-Outcome MergeSheet(QString& text, const QString& part, SheetContent& content, int firstLookFormat)
+Outcome MergeSheet(const QString& text, const QString& part, SheetContent& content, int firstLookFormat,
+                   QByteArrayList& merged)
 {
     TemplateSheet sheet;
     if (Outcome read = ReadTemplateSheet(text, part, sheet); !read)
         return read;
     SheetDataWriter data(text, sheet, content, firstLookFormat);
-    const QString sheetData = data.write();
-    TextEdits edits;
+    const QByteArray sheetData = data.write();
+    QString before = text.left(sheet.cols.found() ? sheet.cols.start : sheet.sheetData.start);
     if (sheet.dimension.found()) {
         const int lastRow = std::max({1, content.rowCount(), sheet.lastRow});
         const int lastColumn = std::max({1, content.columnCount(), sheet.lastColumn});
-        edits.replace(sheet.dimension.start, sheet.dimension.end,
-                      QStringLiteral("<%1 ref=\"A1:%2%3\"/>")
-                          .arg(Qualified(sheet.prefix, QStringLiteral("dimension")), ColumnName(lastColumn))
-                          .arg(lastRow));
+        before.replace(sheet.dimension.start, sheet.dimension.end - sheet.dimension.start,
+                       QStringLiteral("<%1 ref=\"A1:%2%3\"/>")
+                           .arg(Qualified(sheet.prefix, QStringLiteral("dimension")), ColumnName(lastColumn))
+                           .arg(lastRow));
     }
-    const qsizetype replacedFrom = sheet.cols.found() ? sheet.cols.start : sheet.sheetData.start;
-    edits.replace(replacedFrom, sheet.sheetData.end, ColsElement(sheet, MergedColumns(sheet, data.widths())) + sheetData);
-    text = edits.apply(text);
+    // In pieces: the cells are tens of megabytes, not worth copying once more.
+    merged = {before.toUtf8(), ColsElement(sheet, MergedColumns(sheet, data.widths())).toUtf8(), sheetData,
+              QStringView(text).mid(sheet.sheetData.end).toUtf8()};
     return Outcome::success();
 }
 

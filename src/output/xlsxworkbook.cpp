@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamWriter>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -187,7 +188,19 @@ Outcome FindLeftOut(PackageReader& source, const WorkbookParts& workbook, LeftOu
     return Outcome::success();
 }
 
-using Edit = std::function<Outcome(QString& text, const QString& part)>;
+// A change of a part: its text in, its new content (UTF-8, in pieces) out.
+using Edit = std::function<Outcome(const QString& text, const QString& part, QByteArrayList& changed)>;
+
+// A change made on the part's text.
+Edit TextEdit(std::function<Outcome(QString& text, const QString& part)> edit)
+{
+    return [edit](const QString& text, const QString& part, QByteArrayList& changed) {
+        QString edited = text;
+        Outcome outcome = edit(edited, part);
+        changed = {edited.toUtf8()};
+        return outcome;
+    };
+}
 
 Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, SheetContent& content)
 {
@@ -209,31 +222,35 @@ Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, S
     // The styles go first: the sheet's cells need the numbers of the new cell formats.
     int firstLookFormat = 0;
     QList<std::pair<QString, Edit>> edits{
-        {styles, [&](QString& text, const QString& part) { return EditStyles(text, part, firstLookFormat); }},
+        {styles, TextEdit([&](QString& text, const QString& part) { return EditStyles(text, part, firstLookFormat); })},
         {workbook.sheets[sheetNumber - 1].part,
-         [&](QString& text, const QString& part) { return MergeSheet(text, part, content, firstLookFormat); }},
-        {ContentTypesPart,
-         [&](QString& text, const QString&) { return EditContentTypes(text, workbook.workbook, leftOut.parts); }},
-        {workbook.workbook, EditWorkbook},
+         [&](const QString& text, const QString& part, QByteArrayList& changed) {
+             return MergeSheet(text, part, content, firstLookFormat, changed);
+         }},
+        {ContentTypesPart, TextEdit([&](QString& text, const QString&) {
+             return EditContentTypes(text, workbook.workbook, leftOut.parts);
+         })},
+        {workbook.workbook, TextEdit(EditWorkbook)},
     };
     if (!leftOut.workbookRelationships.isEmpty())
-        edits.append({RelationshipsPart(workbook.workbook), [&](QString& text, const QString& part) {
+        edits.append({RelationshipsPart(workbook.workbook), TextEdit([&](QString& text, const QString& part) {
                           return EditRelationships(text, part, leftOut.workbookRelationships);
-                      }});
+                      })});
 
-    QHash<QString, QByteArray> changed; // by the archive's spelling
+    QHash<QString, QByteArrayList> changed; // by the archive's spelling
     for (const auto& [part, edit] : edits) {
-        const QString entry = source.entry(part);
         QByteArray bytes;
         XmlText xml;
         if (Outcome read = source.read(part, bytes); !read)
             return read;
         if (Outcome decoded = XmlText::decode(bytes, part, xml); !decoded)
             return decoded;
-        QString text = xml.text;
-        if (Outcome edited = edit(text, part); !edited)
-            return edited;
-        changed.insert(entry, xml.encode(text));
+        QByteArrayList edited;
+        if (Outcome done = edit(xml.text, part, edited); !done)
+            return done;
+        if (xml.byteOrderMark)
+            edited.prepend(XmlText::ByteOrderMark);
+        changed.insert(source.entry(part), edited);
     }
 
     PackageWriter target(path);
@@ -273,7 +290,7 @@ Outcome WriteWorkbook(const QString& path, const QString& sheetName, SheetConten
         if (Outcome opened = empty.open(); !opened)
             return opened;
         for (const auto& [part, bytes] : EmptyWorkbook(sheetName))
-            if (Outcome written = empty.write(part, bytes); !written)
+            if (Outcome written = empty.write(part, {bytes}); !written)
                 return written;
         if (Outcome committed = empty.commit(); !committed)
             return committed;

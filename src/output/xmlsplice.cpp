@@ -7,8 +7,6 @@ namespace xlsx {
 
 namespace {
 
-const QByteArray Utf8Bom("\xEF\xBB\xBF");
-
 // The declared encoding, when the part declares one.
 QString DeclaredEncoding(const QByteArray& bytes)
 {
@@ -37,19 +35,14 @@ QString Escaped(const QString& value)
 
 Outcome XmlText::decode(const QByteArray& bytes, const QString& part, XmlText& xml)
 {
-    xml.byteOrderMark = bytes.startsWith(Utf8Bom);
-    const QByteArray body = xml.byteOrderMark ? bytes.mid(Utf8Bom.size()) : bytes;
+    xml.byteOrderMark = bytes.startsWith(ByteOrderMark);
+    const QByteArray body = xml.byteOrderMark ? bytes.mid(ByteOrderMark.size()) : bytes;
     const QString encoding = DeclaredEncoding(body);
     const bool utf16 = body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF");
     if (utf16 || (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0))
         return Outcome::failure(QStringLiteral("A parte %1 não está em UTF-8.").arg(part));
     xml.text = QString::fromUtf8(body);
     return Outcome::success();
-}
-
-QByteArray XmlText::encode(const QString& changed) const
-{
-    return byteOrderMark ? Utf8Bom + changed.toUtf8() : changed.toUtf8();
 }
 
 qsizetype TagStart(const QString& text, const QXmlStreamReader& reader)

@@ -19,8 +19,9 @@ struct XmlText
     QString text;
     bool byteOrderMark = false;
 
+    static inline const QByteArray ByteOrderMark{"\xEF\xBB\xBF"};
+
     static Outcome decode(const QByteArray& bytes, const QString& part, XmlText& xml);
-    QByteArray encode(const QString& changed) const;
 };
 
 // Where the element whose start (or end) token the reader has just read begins: the '<' before

@@ -7,6 +7,7 @@
 #include "output/frmexportarexcel.h"
 #include "output/templates.h"
 #include "store/settings.h"
+#include "ui/look.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -304,9 +305,9 @@ void TestExportDialogs::textExportFromTheBrowser()
                                            "Arquivo de Texto (separado por vígula) (*.csv)"}));
     QCOMPARE(request.filter, 1);
     const QStringList lines = QString::fromUtf8(ReadFile(path)).split("\r\n");
-    QCOMPARE(lines.size(), 11); // 3 header lines, the empty one, titles, units, 3 samples, the final line end
+    QCOMPARE(lines.size(), 10); // 3 header lines, the empty one, titles, units, 3 samples, the last line end
     QVERIFY(lines[4].startsWith("Tempo\tCarga\tCarga\tVE\t"));
-    QVERIFY(lines[7].startsWith("00:10\t1,001\t2,001\t8,001\t"));
+    QVERIFY(lines[6].startsWith("00:10\t1,001\t2,001\t8,001\t"));
     QCOMPARE(m_station->progress.calls.first(), "caption:Exportando...");
 }
 

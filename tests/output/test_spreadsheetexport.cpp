@@ -4,8 +4,10 @@
 
 #include "exportfixture.h"
 #include "output/exportaftertest.h"
+#include "output/exportsource.h"
 #include "output/spreadsheetexport.h"
 #include "output/templates.h"
+#include "output/xlsxcontent.h"
 #include "store/loadsamples.h"
 
 #include <QJsonArray>
