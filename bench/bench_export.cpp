@@ -3,7 +3,8 @@
 // Debian's openpyxl writing the same cells with the same looks (bench_export_openpyxl.py).
 // Run by hand: build/bench/bench_export [folder for the scratch files]
 
-#include "core/records.h"
+#include "benchdatabase.h"
+#include "fullevaluation.h"
 #include "output/evaluationsheet.h"
 #include "output/exportsource.h"
 #include "output/spreadsheetexport.h"
@@ -19,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,57 +33,8 @@ namespace {
 QString SourceFolder()
 {
     const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    return QDir::cleanPath(build.filePath(QFileInfo(QStringLiteral(__FILE__)).path() + QStringLiteral("/..")));
-}
-
-std::unique_ptr<TDados> FullEvaluation()
-{
-    auto dados = std::make_unique<TDados>();
-    dados->Avaliacao = 1;
-    dados->Avaliado = 1;
-    dados->Data = QDateTime::currentDateTime();
-    dados->Avaliador = QStringLiteral("1");
-    dados->Sexo = u'F';
-    dados->Peso = 61.5;
-    dados->FCLimiar = 160;
-    dados->VO2Maximo = 48.2;
-    dados->NumAmostras = MaxAmostras;
-    for (int k = 1; k <= MaxAmostras; ++k) {
-        TAmostra& a = dados->Amostras[k];
-        a.SeqAmostra = k;
-        a.Estagio = 1 + k / 60;
-        a.TempoTotal = 5 * k;
-        a.Carga = 8 + 0.5 * a.Estagio;
-        a.Inclinacao = 1 + 0.25 * a.Estagio;
-        a.DistanciaPerAmostra = 11.8 + (k % 13) * 0.1;
-        a.DistanciaPerEsteira = a.DistanciaPerAmostra * k;
-        a.Velocidade = a.Carga / 3.6;
-        a.TempoKm = 1000 / a.Velocidade / 60;
-        a.VE = 25 + (k % 700) * 0.1;
-        a.DifVE = (k % 5) * 0.3 - 0.6;
-        a.VEMed = k % 12 ? 0 : a.VE;
-        a.VE4 = a.VE * a.VE * a.VE * a.VE / 1e7;
-        a.FC = static_cast<quint16>(80 + k % 120);
-        a.DifFC = static_cast<qint16>(k % 3 - 1);
-        a.VO2RelCarga = 20 + (k % 500) * 0.05;
-        for (double* value : {&a.PFCMaxima, &a.PVO2FC, &a.VO2RelFC, &a.VO2Absoluto, &a.GastoEnergetico,
-                              &a.VO2MassaMagra, &a.VEVO2, &a.VE4VO2, &a.R, &a.MET, &a.PGlicogenio, &a.PGordura,
-                              &a.PFCReservaTeste, &a.PFCMaxIdade, &a.PFCReservaIdade, &a.PFCLimiar})
-            *value = a.FC / 1.7 + (value - &a.PFCMaxima) * 0.37;
-    }
-    return dados;
-}
-
-EvaluationRowExtras Extras()
-{
-    EvaluationRowExtras extras;
-    extras.Protocolo = 1;
-    extras.TipoTeste = QStringLiteral("MÁXIMO");
-    extras.TipoErgometro = QStringLiteral("ESTEIRA");
-    extras.AquisicaoFC = QStringLiteral("AUTOMÁTICA");
-    extras.Observacao = QStringLiteral("TESTE LONGO|0,027000");
-    extras.UnidCarga = QStringLiteral("km/h");
-    return extras;
+    return QDir::cleanPath(
+        build.filePath(QFileInfo(QStringLiteral(__FILE__)).path() + QStringLiteral("/..")));
 }
 
 struct Runs
@@ -116,7 +67,8 @@ QByteArray CellsJson(TfrmDM& dm)
         }
         rows.append(QJsonArray{r, values});
     }
-    return QJsonDocument(QJsonObject{{"sheet", BlankSheetName(1)}, {"rows", rows}}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject{{"sheet", BlankSheetName(1)}, {"rows", rows}})
+        .toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -124,13 +76,10 @@ QByteArray CellsJson(TfrmDM& dm)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-XXXXXX") : QString());
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder\n");
-        return 1;
-    }
-    TfrmDM dm(dir.filePath(QStringLiteral("aerion.db")));
-    if (!dm.opened() || !dm.StoreEvaluationRows(*FullEvaluation(), Extras(), EvaluationWrite::Append)) {
+    BenchDatabase database(argc, argv);
+    TfrmDM& dm = database.dm();
+    const QDir dir = QFileInfo(dm.databaseFile()).dir();
+    if (!dm.StoreEvaluationRows(*FullEvaluation(1), FullEvaluationExtras(), EvaluationWrite::Append)) {
         std::fprintf(stderr, "cannot store the evaluation\n");
         return 1;
     }
@@ -146,7 +95,8 @@ int main(int argc, char** argv)
         for (int run = 0; run < 5; ++run) {
             QElapsedTimer timer;
             timer.start();
-            const Outcome written = ExportarPlanilha(dm, 1, source, dir.filePath(name), QStringLiteral("bench"));
+            const Outcome written =
+                ExportarPlanilha(dm, 1, source, dir.filePath(name), QStringLiteral("bench"));
             runs.seconds.append(timer.nsecsElapsed() / 1e9);
             if (!written) {
                 std::fprintf(stderr, "export failed: %s\n", qPrintable(written.error));
@@ -179,9 +129,11 @@ int main(int argc, char** argv)
     }
 
     std::printf("samples: %d (rows 1 to %d, columns A to AE)\n", MaxAmostras, MaxAmostras + 7);
-    std::printf("new workbook:      first %.3f s, best of 5 %.3f s (%lld bytes)\n", blank.first(), blank.best(),
+    std::printf("new workbook:      first %.3f s, best of 5 %.3f s (%lld bytes)\n", blank.first(),
+                blank.best(),
                 static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("nova.xlsx"))).size()));
-    std::printf("from the template: first %.3f s, best of 5 %.3f s\n", fromTemplate.first(), fromTemplate.best());
+    std::printf("from the template: first %.3f s, best of 5 %.3f s\n", fromTemplate.first(),
+                fromTemplate.best());
     std::printf("openpyxl, same cells (writing only): first %.3f s, best of 2 %.3f s\n", openpyxl.first(),
                 openpyxl.best());
     std::printf("openpyxl / new workbook (best): %.1f times\n", openpyxl.best() / blank.best());

@@ -98,9 +98,10 @@ def chart_sheet(book, data, layout):
         line.smooth = False
         line.graphicalProperties.line.solidFill = colour
         chart.series.append(line)
-    chart.width = 26
-    chart.height = 13
+    chart.width = 24
+    chart.height = 12
     sheet.add_chart(chart, "A8")
+    sheet.page_setup.orientation = "landscape"
     return sheet
 
 

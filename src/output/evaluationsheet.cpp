@@ -21,8 +21,7 @@ constexpr int ValueDecimalColumn = 21; // U3, the maximal oxygen uptake
 
 EvaluationSheet::EvaluationSheet(const ExportSource& source, ProgressReporter& progress)
     : m_source(source), m_progress(progress), m_cycle(source.cycle()), m_samples(source.sampleCount())
-{
-}
+{}
 
 int EvaluationSheet::rowCount() const
 {

@@ -33,14 +33,16 @@ bool ExportarAposTeste(TfrmDM& dm, int avaliacao, const QString& modelo, const Q
     }
     WorkbookSource source;
     if (!modelo.isEmpty() && modelo != BlankWorkbookItem) {
-        const std::optional<WorkbookSource> checked = CheckedTemplate(TemplateFile(templatesFolder, modelo), parent);
+        const std::optional<WorkbookSource> checked =
+            CheckedTemplate(TemplateFile(templatesFolder, modelo), parent);
         if (!checked)
             return false;
         source = *checked;
     }
     QDir().mkpath(exportFolder);
     const QString path = QDir(exportFolder).filePath(ExportBaseName(avaliacao) + QStringLiteral(".xlsx"));
-    if (Outcome written = ExportarPlanilha(dm, avaliacao, source, path, QStringLiteral("Exportando para Excel..."));
+    if (Outcome written =
+            ExportarPlanilha(dm, avaliacao, source, path, QStringLiteral("Exportando para Excel..."));
         !written) {
         ui::ShowTitledError(written.error, parent);
         return false;

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString TemplateWithoutSheet = QStringLiteral(
-    "Não foi possível encontrar a planilha Entrada de dados no Modelo selecionado! A exportação será cancelada.");
+const QString TemplateWithoutSheet = QStringLiteral("Não foi possível encontrar a planilha Entrada de dados "
+                                                    "no Modelo selecionado! A exportação será cancelada.");
 
 // "xlsx" of "Pasta de Trabalho do Excel (*.xlsx)".
 QString FilterExtension(const QString& filter)
@@ -76,28 +76,31 @@ QString ChooseSaveFile(QWidget* parent, const SaveRequest& request)
 
 void OfferToShowExport(const QString& path, QWidget* parent)
 {
-    const ui::MessageButton answer =
-        ui::ShowMessage({ExportCaption, ui::MessageIcon::Question, ui::MessageButton::Yes | ui::MessageButton::No,
-                         QStringLiteral("Deseja exibir a Planilha exportada?")},
-                        parent);
+    const ui::MessageButton answer = ui::ShowMessage({ExportCaption, ui::MessageIcon::Question,
+                                                      ui::MessageButton::Yes | ui::MessageButton::No,
+                                                      QStringLiteral("Deseja exibir a Planilha exportada?")},
+                                                     parent);
     if (answer != ui::MessageButton::Yes || fileOpener()(path))
         return;
-    ui::ShowMessage({ExportCaption, ui::MessageIcon::Warning, ui::MessageButton::Ok,
-                     QStringLiteral("Não foi possível exibir a Planilha exportada: nenhum programa para abri-la "
-                                    "pôde ser iniciado.\r") +
-                         QDir::toNativeSeparators(path)},
-                    parent);
+    ui::ShowMessage(
+        {ExportCaption, ui::MessageIcon::Warning, ui::MessageButton::Ok,
+         QStringLiteral("Não foi possível exibir a Planilha exportada: nenhum programa para abri-la "
+                        "pôde ser iniciado.\r") +
+             QDir::toNativeSeparators(path)},
+        parent);
 }
 
 std::optional<WorkbookSource> CheckedTemplate(const QString& templatePath, QWidget* parent)
 {
     int sheet = 0;
     if (Outcome read = VerificarModelo(templatePath, sheet); !read) {
-        ui::ShowTitledError(QDir::toNativeSeparators(templatePath) + QStringLiteral("\r") + read.error, parent);
+        ui::ShowTitledError(QDir::toNativeSeparators(templatePath) + QStringLiteral("\r") + read.error,
+                            parent);
         return std::nullopt;
     }
     if (sheet == 0) {
-        ui::ShowMessage({ExportCaption, ui::MessageIcon::Error, ui::MessageButton::Ok, TemplateWithoutSheet}, parent);
+        ui::ShowMessage({ExportCaption, ui::MessageIcon::Error, ui::MessageButton::Ok, TemplateWithoutSheet},
+                        parent);
         return std::nullopt;
     }
     return WorkbookSource{templatePath, sheet};

@@ -31,7 +31,6 @@ Outcome ReadExportSource(TfrmDM& dm, int avaliacao, ExportSource& source)
     const int row = list.findRow(QStringLiteral("Avaliacao"), avaliacao);
     if (row < 0)
         return Outcome::failure(QStringLiteral("A Avaliação %1 não foi encontrada.").arg(avaliacao));
-    source.m_avaliacao = avaliacao;
     source.m_values.clear();
     source.m_shown.clear();
     for (const FieldDef& field : list.fields()) {

@@ -18,7 +18,6 @@ public:
     ExportSource();
     ~ExportSource();
 
-    int avaliacao() const { return m_avaliacao; }
     // The stored or looked-up value of a field of the evaluation list; null when there is none.
     QVariant value(const QString& field) const { return m_values.value(field); }
     // The field's text: the value as text, empty when there is none.
@@ -38,7 +37,6 @@ public:
     friend Outcome ReadExportSource(TfrmDM& dm, int avaliacao, ExportSource& source);
 
 private:
-    int m_avaliacao = 0;
     QHash<QString, QVariant> m_values;
     QHash<QString, QString> m_shown;
     std::unique_ptr<TDados> m_dados;

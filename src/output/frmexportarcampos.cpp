@@ -25,8 +25,8 @@ constexpr int ChosenFields = 2;
 
 TfrmExportarCampos::TfrmExportarCampos(bool cycle, QWidget* parent)
     : QDialog(parent), rbTodos(new QRadioButton(QStringLiteral("Todos os Campos"))),
-      rbSelecionados(new QRadioButton(QStringLiteral("Somente Campos selecionados:"))), clCampos(new QListWidget),
-      btConfirmar(new QPushButton(QStringLiteral("&Confirmar"))),
+      rbSelecionados(new QRadioButton(QStringLiteral("Somente Campos selecionados:"))),
+      clCampos(new QListWidget), btConfirmar(new QPushButton(QStringLiteral("&Confirmar"))),
       btCancelar(new QPushButton(QStringLiteral("C&ancelar")))
 {
     setObjectName(QStringLiteral("frmExportarCampos"));
@@ -132,10 +132,12 @@ void ExportarTexto(TfrmDM& dm, int avaliacao, QWidget* parent)
     ui::CenterOnMain(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString path = ChooseSaveFile(parent, {ExportFolder(), ExportBaseName(avaliacao),
-                                                 {QStringLiteral("Arquivo de Texto (tabulado) (*.txt)"),
-                                                  QStringLiteral("Arquivo de Texto (separado por vígula) (*.csv)")},
-                                                 1});
+    const QString path =
+        ChooseSaveFile(parent, {ExportFolder(),
+                                ExportBaseName(avaliacao),
+                                {QStringLiteral("Arquivo de Texto (tabulado) (*.txt)"),
+                                 QStringLiteral("Arquivo de Texto (separado por vígula) (*.csv)")},
+                                1});
     if (path.isEmpty())
         return;
     if (Outcome written = WriteTextExport(source, dialog.choice(), path, dm.progress()); !written)

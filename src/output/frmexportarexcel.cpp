@@ -35,9 +35,10 @@ Ending Export(TfrmDM& dm, int avaliacao, const QString& templatePath, QWidget* p
             return Ending::Done;
         source = *checked;
     }
-    const QString path =
-        ChooseSaveFile(parent, {ExportFolder(), ExportBaseName(avaliacao) + QStringLiteral(".xlsx"),
-                                {QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)")}, 0});
+    const QString path = ChooseSaveFile(parent, {ExportFolder(),
+                                                 ExportBaseName(avaliacao) + QStringLiteral(".xlsx"),
+                                                 {QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)")},
+                                                 0});
     if (path.isEmpty())
         return Ending::SaveCancelled;
     if (Outcome written = ExportarPlanilha(dm, avaliacao, source, path, ExportCaptionText); !written) {
@@ -72,7 +73,8 @@ TfrmExportarExcel::TfrmExportarExcel(const QString& templatesFolder, QWidget* pa
     lvModelos->setMinimumSize(480, 230);
     lvModelos->addItem(new QListWidgetItem(ui::Picture(QStringLiteral("imIconExcelNew")), BlankWorkbookItem));
     for (const QString& name : std::as_const(m_templates))
-        lvModelos->addItem(new QListWidgetItem(ui::Picture(QStringLiteral("imIconExcelModel")), FileNameNoExt(name)));
+        lvModelos->addItem(
+            new QListWidgetItem(ui::Picture(QStringLiteral("imIconExcelModel")), FileNameNoExt(name)));
     lvModelos->viewport()->installEventFilter(this);
     btExportar->setObjectName(QStringLiteral("btExportar"));
     btExportar->setIcon(ui::Picture(QStringLiteral("imBtnDocumentExcel")));

@@ -131,7 +131,8 @@ QString TextExportLines::sample(int k) const
     for (int item = FirstSampleItem; item < ExportItemCount; ++item)
         if (m_choice[item]) {
             const SampleQuantity& quantity = QuantityOf(item);
-            values.append(quantity.time ? TempoText(amostra.TempoTotal) : FloatToStr(quantity.value(amostra)));
+            values.append(quantity.time ? TempoText(amostra.TempoTotal)
+                                        : FloatToStr(quantity.value(amostra)));
         }
     return joined(values);
 }
@@ -169,8 +170,8 @@ Outcome WriteTextExport(const ExportSource& source, const ExportChoice& choice, 
     QSaveFile file(path);
     Outcome written = Outcome::success();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        written = Outcome::failure(
-            QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        written = Outcome::failure(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
     progress.setPosition(samples + 25);
     progress.closeProgress();
     return written;

@@ -119,7 +119,8 @@ Outcome PackageReader::relationships(const QString& part, QList<Relationship>& r
         }
         const QXmlStreamAttributes attributes = reader.attributes();
         Relationship relationship{attributes.value(QLatin1String("Id")).toString(),
-                                  attributes.value(QLatin1String("Type")).toString(), {}};
+                                  attributes.value(QLatin1String("Type")).toString(),
+                                  {}};
         if (attributes.value(QLatin1String("TargetMode")) != u"External")
             relationship.target = ResolvedTarget(part, attributes.value(QLatin1String("Target")).toString());
         relationships.append(relationship);
@@ -173,8 +174,7 @@ Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts)
 
 PackageWriter::PackageWriter(const QString& path)
     : m_path(path), m_file(std::make_unique<QSaveFile>(path)), m_zip(std::make_unique<QuaZip>(m_file.get()))
-{
-}
+{}
 
 PackageWriter::PackageWriter(QIODevice* device) : m_zip(std::make_unique<QuaZip>(device)) {}
 
@@ -199,10 +199,12 @@ Outcome PackageWriter::open()
 
 Outcome PackageWriter::failure(const QString& part) const
 {
-    QString reason = m_file && m_file->error() != QFileDevice::NoError ? m_file->errorString()
-                                                                          : QString::number(m_zip->getZipError());
-    return Outcome::failure(part.isEmpty() ? QStringLiteral("Erro ao gravar a pasta de trabalho: %1").arg(reason)
-                                           : QStringLiteral("Erro ao gravar a parte %1: %2").arg(part, reason));
+    QString reason = m_file && m_file->error() != QFileDevice::NoError
+                         ? m_file->errorString()
+                         : QString::number(m_zip->getZipError());
+    return Outcome::failure(part.isEmpty()
+                                ? QStringLiteral("Erro ao gravar a pasta de trabalho: %1").arg(reason)
+                                : QStringLiteral("Erro ao gravar a parte %1: %2").arg(part, reason));
 }
 
 Outcome PackageWriter::write(const QString& part, const QByteArrayList& content)

@@ -14,9 +14,9 @@ namespace {
 const QString VbaContentType = QStringLiteral("application/vnd.ms-office.vbaProject");
 
 // Elements that follow calcPr in a workbook part, in the order the format gives them.
-const QStringList AfterCalcPr{"oleSize",         "customWorkbookViews", "pivotCaches",
-                              "smartTagPr",      "smartTagTypes",       "webPublishing",
-                              "fileRecoveryPr",  "webPublishObjects",   "extLst"};
+const QStringList AfterCalcPr{"oleSize",        "customWorkbookViews", "pivotCaches",
+                              "smartTagPr",     "smartTagTypes",       "webPublishing",
+                              "fileRecoveryPr", "webPublishObjects",   "extLst"};
 
 QString StartTag(const QString& text, const QXmlStreamReader& reader)
 {
@@ -24,7 +24,8 @@ QString StartTag(const QString& text, const QXmlStreamReader& reader)
     return text.mid(start, reader.characterOffset() - start);
 }
 
-void ReplaceStartTag(TextEdits& edits, const QString& text, const QXmlStreamReader& reader, const QString& tag)
+void ReplaceStartTag(TextEdits& edits, const QString& text, const QXmlStreamReader& reader,
+                     const QString& tag)
 {
     edits.replace(TagStart(text, reader), reader.characterOffset(), tag);
 }
@@ -80,7 +81,7 @@ QString LookFormats(const QString& prefix, int boldFont)
 {
     QString xml;
     QXmlStreamWriter writer(&xml);
-    WriteLookFormat(writer, prefix, boldFont, false, true); // Heading
+    WriteLookFormat(writer, prefix, boldFont, false, true);  // Heading
     WriteLookFormat(writer, prefix, boldFont, false, false); // BoldCentred
     WriteLookFormat(writer, prefix, 0, false, false);        // Centred
     WriteLookFormat(writer, prefix, 0, true, false);         // CentredDecimal
@@ -114,7 +115,9 @@ Outcome EditContentTypes(QString& text, const QString& workbookPart, const QSet<
             edits.replace(span.start, span.end, QString());
         } else if (reader.name() == u"Override") {
             const QString name =
-                QUrl::fromPercentEncoding(attributes.value(QLatin1String("PartName")).toUtf8()).mid(1).toLower();
+                QUrl::fromPercentEncoding(attributes.value(QLatin1String("PartName")).toUtf8())
+                    .mid(1)
+                    .toLower();
             if (removedParts.contains(name)) {
                 const Span span = SkipElement(text, reader);
                 edits.replace(span.start, span.end, QString());
@@ -208,9 +211,9 @@ Outcome EditStyles(QString& text, const QString& part, int& firstLookFormat)
             path.append(reader.name().toString());
             if (path.size() == 1)
                 prefix = reader.prefix().toString();
-            ChildList* list = path.size() == 2 && path[1] == u"fonts"      ? &fonts
+            ChildList* list = path.size() == 2 && path[1] == u"fonts"     ? &fonts
                               : path.size() == 2 && path[1] == u"cellXfs" ? &formats
-                                                                           : nullptr;
+                                                                          : nullptr;
             if (list) {
                 list->startTag = StartTag(text, reader);
                 list->startTagStart = TagStart(text, reader);
@@ -251,8 +254,9 @@ Outcome EditStyles(QString& text, const QString& part, int& firstLookFormat)
 
     firstLookFormat = formats.children;
     TextEdits edits;
-    edits.replace(fonts.startTagStart, fonts.startTagEnd,
-                  WithAttribute(fonts.startTag, QStringLiteral("count"), QString::number(fonts.children + 1)));
+    edits.replace(
+        fonts.startTagStart, fonts.startTagEnd,
+        WithAttribute(fonts.startTag, QStringLiteral("count"), QString::number(fonts.children + 1)));
     edits.insert(fonts.endTagStart, boldFont);
     edits.replace(formats.startTagStart, formats.startTagEnd,
                   WithAttribute(formats.startTag, QStringLiteral("count"),

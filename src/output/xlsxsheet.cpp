@@ -112,14 +112,20 @@ double GeneralPixels(QLatin1StringView stored)
     return pixels;
 }
 
+// The estimates leave some room: a reader without the default font shows a wider one (such as
+// DejaVu Sans where Calibri and its metric twin Carlito are missing). A turned heading gets more,
+// as its end would be cut off.
+constexpr double Room = 1.1;
+constexpr double TurnedRoom = 1.4;
+
 double ColumnWidth(double pixels)
 {
-    return std::floor((pixels + CellPaddingPixels) / DigitPixels * 256) / 256;
+    return std::floor((pixels * Room + CellPaddingPixels) / DigitPixels * 256) / 256;
 }
 
 double TurnedRowPoints(double pixels)
 {
-    return std::max(DefaultRowPoints, std::ceil((pixels + 8) * 0.75));
+    return std::max(DefaultRowPoints, std::ceil((pixels * TurnedRoom + 8) * 0.75));
 }
 
 // --- Texts as the format stores them ------------------------------------------------------------
@@ -136,7 +142,8 @@ QString StoredText(const QString& text)
     QString result;
     for (QChar c : std::as_const(stored))
         result += unwritable(c)
-                      ? QStringLiteral("_x") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper() + u'_'
+                      ? QStringLiteral("_x") +
+                            QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper() + u'_'
                       : QString(c);
     return result;
 }
@@ -191,7 +198,8 @@ void ReadRow(const QString& text, QXmlStreamReader& reader, TemplateSheet& sheet
 {
     KeptRow row;
     row.attributes = reader.attributes();
-    row.number = NumberAttribute(row.attributes, "r", sheet.rows.isEmpty() ? 1 : sheet.rows.last().number + 1);
+    row.number =
+        NumberAttribute(row.attributes, "r", sheet.rows.isEmpty() ? 1 : sheet.rows.last().number + 1);
     row.span.start = TagStart(text, reader);
     while (reader.readNextStartElement()) {
         KeptCell cell;
@@ -263,7 +271,8 @@ Outcome ReadTemplateSheet(const QString& text, const QString& part, TemplateShee
 class SheetDataWriter
 {
 public:
-    SheetDataWriter(const QString& text, const TemplateSheet& sheet, SheetContent& content, int firstLookFormat)
+    SheetDataWriter(const QString& text, const TemplateSheet& sheet, SheetContent& content,
+                    int firstLookFormat)
         : m_text(text), m_sheet(sheet), m_content(content), m_columns(content.columnCount()),
           m_writer(&m_pending), m_widths(m_columns + 1, 0.0), m_cellOpen(ascii("<%1 r=\"", "c")),
           m_valueOpen(ascii("><%1>", "v")), m_cellClose(ascii("</%1>", "v") + ascii("</%1>", "c"))
@@ -273,7 +282,8 @@ public:
         for (int look = 0; look < LookCount; ++look) {
             const int format = LookFormat(static_cast<Look>(look), firstLookFormat);
             m_formats.append(QString::number(format));
-            m_formatAttributes.append(format == 0 ? QByteArray("\"") : "\" s=\"" + QByteArray::number(format) + '"');
+            m_formatAttributes.append(format == 0 ? QByteArray("\"")
+                                                  : "\" s=\"" + QByteArray::number(format) + '"');
         }
     }
 
@@ -340,13 +350,15 @@ private:
         if (keptRow)
             for (const QXmlStreamAttribute& attribute : keptRow->attributes) {
                 const QStringView name = attribute.qualifiedName();
-                if (name == u"r" || name == u"spans" || (turnedPixels > 0 && (name == u"ht" || name == u"customHeight")))
+                if (name == u"r" || name == u"spans" ||
+                    (turnedPixels > 0 && (name == u"ht" || name == u"customHeight")))
                     continue;
                 m_writer.writeAttribute(name.toString(), attribute.value().toString());
             }
         if (turnedPixels > 0) {
+            // Not marked as set by hand: an application that fits rows when it opens a file (LibreOffice)
+            // fits them to its own font.
             m_writer.writeAttribute(QStringLiteral("ht"), NumberText(TurnedRowPoints(turnedPixels)));
-            m_writer.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
         }
         const QByteArray rowBytes = rowText.toLatin1();
         for (const Cell& cell : cells)
@@ -378,7 +390,8 @@ private:
         m_writer.writeEndElement();
         m_writer.writeEndElement();
         m_writer.writeEndElement();
-        fit(cell.column, cell.look == Look::Heading ? TurnedTextPixels : TextPixels(cell.text, IsBold(cell.look)));
+        fit(cell.column,
+            cell.look == Look::Heading ? TurnedTextPixels : TextPixels(cell.text, IsBold(cell.look)));
     }
 
     void writeNumber(const Cell& cell, const QByteArray& rowBytes)
@@ -386,7 +399,8 @@ private:
         if (!std::isfinite(cell.number))
             return;
         char digits[32];
-        const std::to_chars_result shortest = std::to_chars(std::begin(digits), std::end(digits), cell.number);
+        const std::to_chars_result shortest =
+            std::to_chars(std::begin(digits), std::end(digits), cell.number);
         const QLatin1StringView stored(digits, shortest.ptr - digits);
         if (!m_pending.isEmpty())
             flush();
@@ -411,8 +425,8 @@ private:
     const TemplateSheet& m_sheet;
     SheetContent& m_content;
     const int m_columns;
-    QByteArray m_xml;     // the part's new sheetData, UTF-8
-    QString m_pending;    // what the XML writer wrote and flush() has not moved yet
+    QByteArray m_xml;  // the part's new sheetData, UTF-8
+    QString m_pending; // what the XML writer wrote and flush() has not moved yet
     QXmlStreamWriter m_writer;
     QList<double> m_widths;
     QList<QByteArray> m_names;
@@ -434,7 +448,8 @@ struct ColumnsElement
 
 bool IsWidthAttribute(QStringView name)
 {
-    return name == u"min" || name == u"max" || name == u"width" || name == u"customWidth" || name == u"bestFit";
+    return name == u"min" || name == u"max" || name == u"width" || name == u"customWidth" ||
+           name == u"bestFit";
 }
 
 // The template's column ranges around the fitted columns, and one element per fitted column

@@ -54,8 +54,9 @@ QByteArray Relationships(Attributes targets)
         for (const auto& [kind, target] : targets)
             Element(w, "Relationship",
                     {{"Id", QStringLiteral("rId%1").arg(++id)},
-                     {"Type", QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") +
-                                  QLatin1String(kind)},
+                     {"Type",
+                      QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") +
+                          QLatin1String(kind)},
                      {"Target", target}});
     });
 }
@@ -73,85 +74,88 @@ QList<std::pair<QString, QByteArray>> EmptyWorkbook(const QString& sheetName)
                           {{"Extension", "rels"},
                            {"ContentType", "application/vnd.openxmlformats-package.relationships+xml"}});
                   Element(w, "Default", {{"Extension", "xml"}, {"ContentType", "application/xml"}});
-                  Element(w, "Override", {{"PartName", "/xl/workbook.xml"}, {"ContentType", WorkbookContentType}});
                   Element(w, "Override",
-                          {{"PartName", "/xl/worksheets/sheet1.xml"}, {"ContentType", types + "worksheet+xml"}});
-                  Element(w, "Override", {{"PartName", "/xl/styles.xml"}, {"ContentType", types + "styles+xml"}});
+                          {{"PartName", "/xl/workbook.xml"}, {"ContentType", WorkbookContentType}});
+                  Element(
+                      w, "Override",
+                      {{"PartName", "/xl/worksheets/sheet1.xml"}, {"ContentType", types + "worksheet+xml"}});
+                  Element(w, "Override",
+                          {{"PartName", "/xl/styles.xml"}, {"ContentType", types + "styles+xml"}});
               })},
         {QStringLiteral("_rels/.rels"), Relationships({{"officeDocument", "xl/workbook.xml"}})},
-        {QStringLiteral("xl/workbook.xml"), Part("workbook", MainNamespace,
-                                                 [&](QXmlStreamWriter& w) {
-                                                     w.writeNamespace(RelationshipsNamespace, QStringLiteral("r"));
-                                                     w.writeStartElement(QStringLiteral("bookViews"));
-                                                     Element(w, "workbookView", {});
-                                                     w.writeEndElement();
-                                                     w.writeStartElement(QStringLiteral("sheets"));
-                                                     Element(w, "sheet", {{"name", sheetName}, {"sheetId", "1"}});
-                                                     w.writeAttribute(RelationshipsNamespace, QStringLiteral("id"),
-                                                                      QStringLiteral("rId1"));
-                                                     w.writeEndElement();
-                                                 })},
+        {QStringLiteral("xl/workbook.xml"),
+         Part("workbook", MainNamespace,
+              [&](QXmlStreamWriter& w) {
+                  w.writeNamespace(RelationshipsNamespace, QStringLiteral("r"));
+                  w.writeStartElement(QStringLiteral("bookViews"));
+                  Element(w, "workbookView", {});
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("sheets"));
+                  Element(w, "sheet", {{"name", sheetName}, {"sheetId", "1"}});
+                  w.writeAttribute(RelationshipsNamespace, QStringLiteral("id"), QStringLiteral("rId1"));
+                  w.writeEndElement();
+              })},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
          Relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
-        {QStringLiteral("xl/styles.xml"), Part("styleSheet", MainNamespace,
-                                               [](QXmlStreamWriter& w) {
-                                                   w.writeStartElement(QStringLiteral("fonts"));
-                                                   w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
-                                                   w.writeStartElement(QStringLiteral("font"));
-                                                   Element(w, "sz", {{"val", "11"}});
-                                                   Element(w, "name", {{"val", "Calibri"}});
-                                                   Element(w, "family", {{"val", "2"}});
-                                                   w.writeEndElement();
-                                                   w.writeEndElement();
-                                                   w.writeStartElement(QStringLiteral("fills"));
-                                                   w.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
-                                                   for (const char* pattern : {"none", "gray125"}) {
-                                                       w.writeStartElement(QStringLiteral("fill"));
-                                                       Element(w, "patternFill", {{"patternType", pattern}});
-                                                       w.writeEndElement();
-                                                   }
-                                                   w.writeEndElement();
-                                                   w.writeStartElement(QStringLiteral("borders"));
-                                                   w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
-                                                   w.writeStartElement(QStringLiteral("border"));
-                                                   for (const char* side : {"left", "right", "top", "bottom", "diagonal"})
-                                                       Element(w, side, {});
-                                                   w.writeEndElement();
-                                                   w.writeEndElement();
-                                                   const Attributes format{
-                                                       {"numFmtId", "0"}, {"fontId", "0"}, {"fillId", "0"}, {"borderId", "0"}};
-                                                   w.writeStartElement(QStringLiteral("cellStyleXfs"));
-                                                   w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
-                                                   Element(w, "xf", format);
-                                                   w.writeEndElement();
-                                                   w.writeStartElement(QStringLiteral("cellXfs"));
-                                                   w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
-                                                   Element(w, "xf", format);
-                                                   w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
-                                                   w.writeEndElement();
-                                                   w.writeStartElement(QStringLiteral("cellStyles"));
-                                                   w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
-                                                   Element(w, "cellStyle",
-                                                           {{"name", "Normal"}, {"xfId", "0"}, {"builtinId", "0"}});
-                                                   w.writeEndElement();
-                                               })},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), Part("worksheet", MainNamespace,
-                                                          [](QXmlStreamWriter& w) {
-                                                              Element(w, "dimension", {{"ref", "A1"}});
-                                                              w.writeStartElement(QStringLiteral("sheetViews"));
-                                                              Element(w, "sheetView",
-                                                                      {{"tabSelected", "1"}, {"workbookViewId", "0"}});
-                                                              w.writeEndElement();
-                                                              Element(w, "sheetFormatPr", {{"defaultRowHeight", "15"}});
-                                                              Element(w, "sheetData", {});
-                                                              Element(w, "pageMargins",
-                                                                      {{"left", "0.7"},
-                                                                       {"right", "0.7"},
-                                                                       {"top", "0.75"},
-                                                                       {"bottom", "0.75"},
-                                                                       {"header", "0.3"},
-                                                                       {"footer", "0.3"}});
-                                                          })},
+        {QStringLiteral("xl/styles.xml"),
+         Part("styleSheet", MainNamespace,
+              [](QXmlStreamWriter& w) {
+                  w.writeStartElement(QStringLiteral("fonts"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  w.writeStartElement(QStringLiteral("font"));
+                  Element(w, "sz", {{"val", "11"}});
+                  Element(w, "name", {{"val", "Calibri"}});
+                  Element(w, "family", {{"val", "2"}});
+                  w.writeEndElement();
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("fills"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
+                  for (const char* pattern : {"none", "gray125"}) {
+                      w.writeStartElement(QStringLiteral("fill"));
+                      Element(w, "patternFill", {{"patternType", pattern}});
+                      w.writeEndElement();
+                  }
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("borders"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  w.writeStartElement(QStringLiteral("border"));
+                  for (const char* side : {"left", "right", "top", "bottom", "diagonal"})
+                      Element(w, side, {});
+                  w.writeEndElement();
+                  w.writeEndElement();
+                  const Attributes format{
+                      {"numFmtId", "0"}, {"fontId", "0"}, {"fillId", "0"}, {"borderId", "0"}};
+                  w.writeStartElement(QStringLiteral("cellStyleXfs"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  Element(w, "xf", format);
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("cellXfs"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  Element(w, "xf", format);
+                  w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("cellStyles"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  Element(w, "cellStyle", {{"name", "Normal"}, {"xfId", "0"}, {"builtinId", "0"}});
+                  w.writeEndElement();
+              })},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         Part("worksheet", MainNamespace,
+              [](QXmlStreamWriter& w) {
+                  Element(w, "dimension", {{"ref", "A1"}});
+                  w.writeStartElement(QStringLiteral("sheetViews"));
+                  Element(w, "sheetView", {{"tabSelected", "1"}, {"workbookViewId", "0"}});
+                  w.writeEndElement();
+                  Element(w, "sheetFormatPr", {{"defaultRowHeight", "15"}});
+                  Element(w, "sheetData", {});
+                  Element(w, "pageMargins",
+                          {{"left", "0.7"},
+                           {"right", "0.7"},
+                           {"top", "0.75"},
+                           {"bottom", "0.75"},
+                           {"header", "0.3"},
+                           {"footer", "0.3"}});
+              })},
     };
 }
 
@@ -207,8 +211,10 @@ Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, S
     WorkbookParts workbook;
     if (Outcome read = ReadWorkbookParts(source, workbook); !read)
         return read;
-    if (sheetNumber < 1 || sheetNumber > workbook.sheets.size() || !workbook.sheets[sheetNumber - 1].worksheet)
-        return Outcome::failure(QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheetNumber));
+    if (sheetNumber < 1 || sheetNumber > workbook.sheets.size() ||
+        !workbook.sheets[sheetNumber - 1].worksheet)
+        return Outcome::failure(
+            QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheetNumber));
     QString styles;
     for (const Relationship& relationship : std::as_const(workbook.relationships))
         if (IsKind(relationship, QStringLiteral("styles")))
@@ -222,7 +228,9 @@ Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, S
     // The styles go first: the sheet's cells need the numbers of the new cell formats.
     int firstLookFormat = 0;
     QList<std::pair<QString, Edit>> edits{
-        {styles, TextEdit([&](QString& text, const QString& part) { return EditStyles(text, part, firstLookFormat); })},
+        {styles, TextEdit([&](QString& text, const QString& part) {
+             return EditStyles(text, part, firstLookFormat);
+         })},
         {workbook.sheets[sheetNumber - 1].part,
          [&](const QString& text, const QString& part, QByteArrayList& changed) {
              return MergeSheet(text, part, content, firstLookFormat, changed);
@@ -260,7 +268,8 @@ Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, S
         if (leftOut.parts.contains(entry.toLower()))
             continue;
         const auto found = changed.constFind(entry);
-        if (Outcome written = found != changed.cend() ? target.write(entry, *found) : target.copy(source, entry);
+        if (Outcome written =
+                found != changed.cend() ? target.write(entry, *found) : target.copy(source, entry);
             !written)
             return written;
     }

@@ -18,8 +18,8 @@ QString DeclaredEncoding(const QByteArray& bytes)
 
 QRegularExpression AttributePattern(const QString& name)
 {
-    return QRegularExpression(QStringLiteral(R"(\s%1\s*=\s*("[^"]*"|'[^']*'))")
-                                  .arg(QRegularExpression::escape(name)));
+    return QRegularExpression(
+        QStringLiteral(R"(\s%1\s*=\s*("[^"]*"|'[^']*'))").arg(QRegularExpression::escape(name)));
 }
 
 QString Escaped(const QString& value)
@@ -84,7 +84,8 @@ void TextEdits::replace(qsizetype start, qsizetype end, const QString& with)
 QString TextEdits::apply(const QString& source) const
 {
     QList<Edit> edits = m_edits;
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start < b.start; });
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.start < b.start; });
     QString result;
     result.reserve(source.size());
     qsizetype at = 0;

@@ -76,7 +76,8 @@ struct ExportStation : Station
         QVERIFY(dm->InsertRow(Table::Grupos, {{"Grupo", 1}, {"Nome", "SUB-20"}, {"Temporada", "2024"}}));
         QVERIFY(dm->InsertRow(Table::Avaliadores, {{"Avaliador", 1}, {"Nome", "MARTA REIS"}}));
         QDir().mkpath(paths.templatesFolder);
-        for (const QString& name : {QStringLiteral("Aerion Esteira.xltx"), QStringLiteral("Aerion Ciclo.xltx")})
+        for (const QString& name :
+             {QStringLiteral("Aerion Esteira.xltx"), QStringLiteral("Aerion Ciclo.xltx")})
             QVERIFY(QFile::copy(SourceFile("resources/templates/" + name), paths.templatesFolder + name));
         SetFileOpener([this](const QString& path) {
             opened.append(path);
@@ -96,20 +97,14 @@ struct ExportStation : Station
     // Evaluation n of the person, group 1, evaluator 1, with `samples` samples (FillSample).
     void addEvaluation(int n, int samples, bool cycle, const QString& observacao = "SEM QUEIXAS")
     {
-        auto dados = std::make_unique<TDados>();
-        dados->Avaliacao = n;
-        dados->Avaliado = 1;
+        auto dados = MakeEvaluation(n, 0);
         dados->Grupo = 1;
-        dados->Data = QDateTime(QDate(2024, 3, 14), QTime(9, 30));
-        dados->Avaliador = QStringLiteral("1");
         dados->Idade = 23;
         dados->Sexo = u'F';
         dados->Peso = 61.5;
         dados->Gordura = 18.25;
-        dados->Individuo = QStringLiteral("ATIVO/ATLETA");
         dados->FCRepouso = 62;
         dados->FCLimiar = 171;
-        dados->FCLimiar1 = 150;
         dados->VO2Maximo = 48.375;
         dados->NumAmostras = samples;
         for (int k = 1; k <= samples; ++k)

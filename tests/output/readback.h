@@ -26,7 +26,8 @@ inline QString SourceFile(const QString& relative)
 inline QJsonObject ReadWithOpenpyxl(const QString& path)
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {SourceFile(QStringLiteral("tests/output/xlsxread.py")), path});
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {SourceFile(QStringLiteral("tests/output/xlsxread.py")), path});
     if (!python.waitForFinished(120000) || python.exitCode() != 0) {
         qWarning().noquote() << "openpyxl could not read" << path << python.readAllStandardError();
         return {};
@@ -80,12 +81,14 @@ inline std::optional<QMap<QString, CsvSheet>> ReadWithLibreOffice(const QString&
     QDir().mkpath(out);
     QProcess office;
     // A profile of its own, so that a running LibreOffice or another test does not get in the way.
-    office.start(LibreOffice(),
-                 {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                  // comma, double quotes, UTF-8, from line 1, raw values, every sheet to a file
-                  QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
-                  QStringLiteral("--outdir"), out, path});
+    office.start(
+        LibreOffice(),
+        {QStringLiteral("-env:UserInstallation=") +
+             QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         // comma, double quotes, UTF-8, from line 1, raw values, every sheet to a file
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+         QStringLiteral("--outdir"), out, path});
     if (!office.waitForFinished(240000) || office.exitCode() != 0) {
         qWarning().noquote() << "LibreOffice could not convert" << path << office.readAllStandardError();
         return std::nullopt;

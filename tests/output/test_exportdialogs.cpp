@@ -127,7 +127,8 @@ void TestExportDialogs::templateChoice()
     QCOMPARE(dialog.templatePath(), m_station->templateFile("Aerion Esteira.xltx"));
 
     // A click beside the items chooses nothing; exporting then is refused.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(list->viewport()->width() - 5, list->viewport()->height() - 5));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(list->viewport()->width() - 5, list->viewport()->height() - 5));
     QCOMPARE(dialog.chosen(), -1);
     QVERIFY(!exportar->isEnabled());
     dialog.Exportar();

@@ -14,14 +14,29 @@
 
 namespace {
 
-const QStringList HeaderLabels{"Avaliação",  "Avaliado",      "Apelido",
-                               "Modalidade", "Posição",       "Grupo",
-                               "Temporada",  "Tipo do Teste", "Tipo do Ergômetro",
-                               "Índice de Calibração", "Aquisição da FC", "Data",
-                               "Idade",      "Sexo",          "Peso (Kg)",
-                               "Altura (m)", "FC Repouso",    "% Gordura",
-                               "Indivíduo",  "FC Limiar",     "VO2 Máximo",
-                               "Avaliador",  "Observações"};
+const QStringList HeaderLabels{"Avaliação",
+                               "Avaliado",
+                               "Apelido",
+                               "Modalidade",
+                               "Posição",
+                               "Grupo",
+                               "Temporada",
+                               "Tipo do Teste",
+                               "Tipo do Ergômetro",
+                               "Índice de Calibração",
+                               "Aquisição da FC",
+                               "Data",
+                               "Idade",
+                               "Sexo",
+                               "Peso (Kg)",
+                               "Altura (m)",
+                               "FC Repouso",
+                               "% Gordura",
+                               "Indivíduo",
+                               "FC Limiar",
+                               "VO2 Máximo",
+                               "Avaliador",
+                               "Observações"};
 
 const QStringList TreadmillTitles{"Tempo",
                                   "Carga",
@@ -67,9 +82,30 @@ QStringList UnitsOf(bool cycle)
 {
     QStringList units{"(min)", cycle ? "(watts)" : "(km/h)"};
     units += cycle ? QStringList{"(kgfm)"} : QStringList{"(%)", "(m)", "(m)", "(m/s)", "(min)"};
-    units += {"(l/min)", "(l/min)",   "",      "",           "",    "(bpm)",          "(bpm)", "(%)",
-              "(ml.kg.min-1)", "(%)", "(ml.kg.min-1)", "(l.min-1)", "(kcal)", "(ml.kgmm.min-1)", "",    "",
-              "",              "",    "(%)",           "(%)",       "(%)",    "(%)",             "(%)", "(%)"};
+    units += {"(l/min)",
+              "(l/min)",
+              "",
+              "",
+              "",
+              "(bpm)",
+              "(bpm)",
+              "(%)",
+              "(ml.kg.min-1)",
+              "(%)",
+              "(ml.kg.min-1)",
+              "(l.min-1)",
+              "(kcal)",
+              "(ml.kgmm.min-1)",
+              "",
+              "",
+              "",
+              "",
+              "(%)",
+              "(%)",
+              "(%)",
+              "(%)",
+              "(%)",
+              "(%)"};
     return units;
 }
 
@@ -137,12 +173,32 @@ void TestSpreadsheetExport::newWorkbook()
     const QJsonObject data = book["sheet"][sheet].toObject();
     const QJsonObject cells = data["cells"].toObject();
     for (int c = 1; c <= HeaderLabels.size(); ++c)
-        QCOMPARE(CellOf(book, sheet, Cell(c, 1)), QJsonArray({HeaderLabels[c - 1], "General", true, 90, "center", "s"}));
+        QCOMPARE(CellOf(book, sheet, Cell(c, 1)),
+                 QJsonArray({HeaderLabels[c - 1], "General", true, 90, "center", "s"}));
     QVERIFY(!cells.contains("X1"));
-    const QJsonArray values{12,     "ANA PAULA", "ANINHA", "FUTEBOL",      "ZAGUEIRA",   "SUB-20", "2024",
-                            "SUBMÁXIMO", cycle ? "CICLO" : "ESTEIRA",      "0,027000",   "AUTOMÁTICA",
-                            "14/03/2024", 23,    "F",      61.5,           1.68,         62,       18.25,
-                            "ATIVO/ATLETA", 171, 48.375,   "MARTA REIS",   "SEM QUEIXAS"};
+    const QJsonArray values{12,
+                            "ANA PAULA",
+                            "ANINHA",
+                            "FUTEBOL",
+                            "ZAGUEIRA",
+                            "SUB-20",
+                            "2024",
+                            "SUBMÁXIMO",
+                            cycle ? "CICLO" : "ESTEIRA",
+                            "0,027000",
+                            "AUTOMÁTICA",
+                            "14/03/2024",
+                            23,
+                            "F",
+                            61.5,
+                            1.68,
+                            62,
+                            18.25,
+                            "ATIVO/ATLETA",
+                            171,
+                            48.375,
+                            "MARTA REIS",
+                            "SEM QUEIXAS"};
     for (int c = 1; c <= values.size(); ++c) {
         const QJsonArray cell = CellOf(book, sheet, Cell(c, 3));
         QCOMPARE(cell[0], values[c - 1]);
@@ -155,11 +211,13 @@ void TestSpreadsheetExport::newWorkbook()
     const int columns = cycle ? 27 : 31;
     QCOMPARE(titles.size(), columns);
     for (int c = 1; c <= columns; ++c) {
-        QCOMPARE(CellOf(book, sheet, Cell(c, 5)), QJsonArray({titles[c - 1], "General", true, 90, "center", "s"}));
+        QCOMPARE(CellOf(book, sheet, Cell(c, 5)),
+                 QJsonArray({titles[c - 1], "General", true, 90, "center", "s"}));
         if (units[c - 1].isEmpty())
             QVERIFY(!cells.contains(Cell(c, 6)));
         else
-            QCOMPARE(CellOf(book, sheet, Cell(c, 6)), QJsonArray({units[c - 1], "General", true, 0, "center", "s"}));
+            QCOMPARE(CellOf(book, sheet, Cell(c, 6)),
+                     QJsonArray({units[c - 1], "General", true, 0, "center", "s"}));
     }
 
     // One row per sample from row 8; nothing after the last; A to AE or A to AA.
@@ -176,12 +234,13 @@ void TestSpreadsheetExport::newWorkbook()
         const int fc = ve + 5;
         QCOMPARE(CellOf(book, sheet, "A8"), QJsonArray({"00:10", "General", false, 0, QJsonValue(), "s"}));
         QCOMPARE(CellOf(book, sheet, "B8"), QJsonArray({1.001, "General", false, 0, QJsonValue(), "n"}));
-        QCOMPARE(CellOf(book, sheet, "C8"), QJsonArray({cycle ? 2.001 : 3.001, "#,##0.00", false, 0, QJsonValue(), "n"}));
+        QCOMPARE(CellOf(book, sheet, "C8"),
+                 QJsonArray({cycle ? 2.001 : 3.001, "#,##0.00", false, 0, QJsonValue(), "n"}));
         QCOMPARE(CellOf(book, sheet, Cell(ve, 8 + 99))[0], QJsonValue(8.1));
         QCOMPARE(CellOf(book, sheet, Cell(fc, 7 + samples))[0], QJsonValue(100 + samples % 100));
         QCOMPARE(CellOf(book, sheet, Cell(fc + 1, 8))[0], QJsonValue(-2));
-        QCOMPARE(CellOf(book, sheet, Cell(columns, 7 + samples)), QJsonArray({31 + samples / 1000.0, "#,##0.00",
-                                                                               false, 0, QJsonValue(), "n"}));
+        QCOMPARE(CellOf(book, sheet, Cell(columns, 7 + samples)),
+                 QJsonArray({31 + samples / 1000.0, "#,##0.00", false, 0, QJsonValue(), "n"}));
     }
     // Column widths fitted to what the columns hold.
     const QJsonObject widths = data["widths"].toObject();
@@ -206,10 +265,17 @@ void TestSpreadsheetExport::templateReadByLibreOffice()
     int sheet = 0;
     QVERIFY(VerificarModelo(m_station->templateFile("Aerion Esteira.xltx"), sheet));
     const QString path = m_station->root.filePath("Aerion70-Avaliação3.xlsx");
-    const Outcome written = ExportarPlanilha(*m_station->dm, 3, {m_station->templateFile("Aerion Esteira.xltx"), sheet},
-                                             path, "Exportando... (1 de 1)");
+    const Outcome written =
+        ExportarPlanilha(*m_station->dm, 3, {m_station->templateFile("Aerion Esteira.xltx"), sheet}, path,
+                         "Exportando... (1 de 1)");
     QVERIFY2(written, qPrintable(written.error));
 
+    // Kept for a look in LibreOffice Calc when shots are asked for.
+    if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QFile::remove(shots + "/Aerion70-Avaliação3.xlsx");
+        QVERIFY(QFile::copy(path, shots + "/Aerion70-Avaliação3.xlsx"));
+    }
     const auto sheets = ReadWithLibreOffice(path, m_station->root.filePath("lo"));
     QVERIFY(sheets);
     QCOMPARE(sheets->keys(), (QStringList{"Entrada de dados", "Gráfico"}));

@@ -27,8 +27,8 @@ void TestTemplates::listing()
 {
     const QString folder = m_dir.filePath("Modelos/");
     QDir().mkpath(folder);
-    for (const char* name : {"MODELO.XLTX", "b.xltm", "a.xltx", "c.XlTm", "notas.txt", ".oculto.xltx", "d.xlt",
-                             "e.xltx.bak", "f.xlsx"})
+    for (const char* name : {"MODELO.XLTX", "b.xltm", "a.xltx", "c.XlTm", "notas.txt", ".oculto.xltx",
+                             "d.xlt", "e.xltx.bak", "f.xlsx"})
         QVERIFY(WriteFile(folder + name, "x"));
     QVERIFY(QDir().mkpath(folder + "pasta.xltx"));
     QCOMPARE(ListarModelos(folder), (QStringList{"a.xltx", "b.xltm", "c.XlTm", "MODELO.XLTX"}));

@@ -115,7 +115,8 @@ void TestXlsxWriter::newWorkbook()
     const QString sheet = "Avaliação 7";
     // value, number format, bold, rotation, horizontal, type
     QCOMPARE(CellOf(book, sheet, "A1"), QJsonArray({"Título", "General", true, 90, "center", "s"}));
-    QCOMPARE(CellOf(book, sheet, "A2"), QJsonArray({"MARIA DA CONCEIÇÃO SILVA", "General", true, 0, "center", "s"}));
+    QCOMPARE(CellOf(book, sheet, "A2"),
+             QJsonArray({"MARIA DA CONCEIÇÃO SILVA", "General", true, 0, "center", "s"}));
     QCOMPARE(CellOf(book, sheet, "A3"), QJsonArray({12, "General", false, 0, "center", "n"}));
     QCOMPARE(CellOf(book, sheet, "B3"), QJsonArray({45.678, "#,##0.00", false, 0, "center", "n"}));
     QCOMPARE(CellOf(book, sheet, "C3")[0], QJsonValue(" com brancos "));
@@ -127,7 +128,8 @@ void TestXlsxWriter::newWorkbook()
 
     // Widths follow the longest shown text; turned headings make their row tall, not the column wide.
     const QJsonObject widths = book["sheet"][sheet]["widths"].toObject();
-    QVERIFY2(widths["A"].toDouble() > 24 && widths["A"].toDouble() < 40, qPrintable(QString::number(widths["A"].toDouble())));
+    QVERIFY2(widths["A"].toDouble() > 24 && widths["A"].toDouble() < 40,
+             qPrintable(QString::number(widths["A"].toDouble())));
     QVERIFY(widths["B"].toDouble() >= 7.5 && widths["B"].toDouble() < 9); // "1,234.50"
     QVERIFY(!widths.contains("D"));
     const QJsonObject heights = book["sheet"][sheet]["heights"].toObject();
@@ -155,7 +157,8 @@ void TestXlsxWriter::templateKeepsEverythingElse()
     const QMap<QString, QByteArray> before = Entries(templatePath);
     const QMap<QString, QByteArray> after = Entries(path);
     QCOMPARE(after.keys(), before.keys());
-    const QStringList changed{"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml", "xl/worksheets/sheet1.xml"};
+    const QStringList changed{"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml",
+                              "xl/worksheets/sheet1.xml"};
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (!changed.contains(it.key()))
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -166,8 +169,10 @@ void TestXlsxWriter::templateKeepsEverythingElse()
     QVERIFY(Text(after, "xl/workbook.xml").contains("fullCalcOnLoad=\"1\""));
     const QString sheetBefore = Text(before, "xl/worksheets/sheet1.xml");
     const QString sheetAfter = Text(after, "xl/worksheets/sheet1.xml");
-    QCOMPARE(sheetAfter.left(sheetAfter.indexOf("<dimension")), sheetBefore.left(sheetBefore.indexOf("<dimension")));
-    QCOMPARE(sheetAfter.mid(sheetAfter.indexOf("</sheetData>")), sheetBefore.mid(sheetBefore.indexOf("</sheetData>")));
+    QCOMPARE(sheetAfter.left(sheetAfter.indexOf("<dimension")),
+             sheetBefore.left(sheetBefore.indexOf("<dimension")));
+    QCOMPARE(sheetAfter.mid(sheetAfter.indexOf("</sheetData>")),
+             sheetBefore.mid(sheetBefore.indexOf("</sheetData>")));
 
     const QJsonObject book = ReadWithOpenpyxl(path);
     QCOMPARE(book["sheets"].toArray(), QJsonArray({"Entrada de dados", "Gráfico"}));
@@ -183,9 +188,9 @@ void TestXlsxWriter::templateKeepsEverythingElse()
     QCOMPARE(CellOf(book, data, "AG17287")[1], QJsonValue("0.00"));
     QCOMPARE(book["sheet"][data]["widths"]["AG"].toDouble(), 10.0);
     QCOMPARE(book["sheet"]["Gráfico"]["charts"].toArray(),
-             QJsonArray({QJsonArray({QJsonArray({"'Entrada de dados'!$AG$8:$AG$17287", "'Entrada de dados'!$H$8:$H$17287"}),
-                                     QJsonArray({"'Entrada de dados'!$AG$8:$AG$17287",
-                                                 "'Entrada de dados'!$M$8:$M$17287"})})}));
+             QJsonArray({QJsonArray(
+                 {QJsonArray({"'Entrada de dados'!$AG$8:$AG$17287", "'Entrada de dados'!$H$8:$H$17287"}),
+                  QJsonArray({"'Entrada de dados'!$AG$8:$AG$17287", "'Entrada de dados'!$M$8:$M$17287"})})}));
 }
 
 void TestXlsxWriter::workbookAsTemplateReplacesOnlyTheArea()
@@ -209,7 +214,8 @@ void TestXlsxWriter::workbookAsTemplateReplacesOnlyTheArea()
     for (int r = 1; r <= 5; ++r)
         for (int c = 1; c <= 31; ++c)
             if (r != 2 || c != 3)
-                QVERIFY2(!cells.contains(xlsx::ColumnName(c) + QString::number(r)), qPrintable(QString::number(r)));
+                QVERIFY2(!cells.contains(xlsx::ColumnName(c) + QString::number(r)),
+                         qPrintable(QString::number(r)));
     QCOMPARE(cells["AF1"][0], QJsonValue(132));
     QCOMPARE(cells["AN5"][0], QJsonValue(540));
     QCOMPARE(cells["A6"][0], QJsonValue(601));
@@ -229,20 +235,23 @@ void TestXlsxWriter::macroTemplateLosesMacrosAndChain()
                 .replace("<Default Extension=\"xml\"",
                          "<Default Extension=\"bin\" ContentType=\"application/vnd.ms-office.vbaProject\"/>"
                          "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
-                         "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/><Default Extension=\"xml\"");
+                         "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/><Default "
+                         "Extension=\"xml\"");
         else if (entry.name == "xl/_rels/workbook.xml.rels")
-            text.replace("</Relationships>",
-                         "<Relationship Id=\"rId90\" Type=\"http://schemas.microsoft.com/office/2006/relationships/"
-                         "vbaProject\" Target=\"vbaProject.bin\"/><Relationship Id=\"rId91\" "
-                         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" "
-                         "Target=\"calcChain.xml\"/></Relationships>");
+            text.replace(
+                "</Relationships>",
+                "<Relationship Id=\"rId90\" Type=\"http://schemas.microsoft.com/office/2006/relationships/"
+                "vbaProject\" Target=\"vbaProject.bin\"/><Relationship Id=\"rId91\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" "
+                "Target=\"calcChain.xml\"/></Relationships>");
         else
             continue;
         entry.content = text.toUtf8();
     }
     entries.append(ZipEntry{"xl/vbaProject.bin", QByteArray("\xD0\xCF\x11\xE0 macros", 10)});
-    entries.append(ZipEntry{"xl/calcChain.xml", "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
-                                        "2006/main\"><c r=\"AG8\" i=\"1\"/></calcChain>"});
+    entries.append(ZipEntry{"xl/calcChain.xml",
+                            "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                            "2006/main\"><c r=\"AG8\" i=\"1\"/></calcChain>"});
     const QString macroTemplate = m_dir.filePath("COM MACROS.XLTM");
     MakeZip(macroTemplate, entries);
 
@@ -293,7 +302,8 @@ void TestXlsxWriter::prefixedTemplate()
     QVERIFY2(written, qPrintable(written.error));
     const QJsonObject book = ReadWithOpenpyxl(path);
     QCOMPARE(CellOf(book, "Entrada de dados", "A1"), QJsonArray({"VE", "General", true, 90, "center", "s"}));
-    QCOMPARE(CellOf(book, "Entrada de dados", "B3"), QJsonArray({2.5, "#,##0.00", false, 0, QJsonValue(), "n"}));
+    QCOMPARE(CellOf(book, "Entrada de dados", "B3"),
+             QJsonArray({2.5, "#,##0.00", false, 0, QJsonValue(), "n"}));
     QCOMPARE(CellOf(book, "Entrada de dados", "AI1")[0], QJsonValue(7));
 }
 
