@@ -2,7 +2,7 @@
 // commit per row. Run by hand: build/bench/bench_store [folder for the database file]
 
 #include "benchdatabase.h"
-#include "core/records.h"
+#include "fullevaluation.h"
 #include "store/datamodule.h"
 #include "store/evaluationrows.h"
 #include "store/sqlvalues.h"
@@ -12,53 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-std::unique_ptr<TDados> FullEvaluation(int avaliacao)
-{
-    auto dados = std::make_unique<TDados>();
-    dados->Avaliacao = avaliacao;
-    dados->Avaliado = 1;
-    dados->Data = QDateTime::currentDateTime();
-    dados->Avaliador = QStringLiteral("1");
-    dados->Sexo = u'F';
-    dados->Peso = 61.5;
-    dados->FCLimiar = 160;
-    dados->FCLimiar1 = 136;
-    dados->VO2Maximo = 48.2;
-    dados->NumAmostras = MaxAmostras;
-    for (int k = 1; k <= MaxAmostras; ++k) {
-        TAmostra& a = dados->Amostras[k];
-        a.SeqAmostra = k;
-        a.Estagio = 1 + k / 60;
-        a.TempoTotal = 5 * k;
-        a.Carga = 8 + 0.5 * a.Estagio;
-        a.Inclinacao = 1 + 0.25 * a.Estagio;
-        a.VE = 25 + (k % 700) * 0.1;
-        a.VE4 = a.VE * a.VE * a.VE * a.VE / 1e7;
-        a.FC = static_cast<quint16>(80 + k % 120);
-        a.VO2RelCarga = 20 + (k % 500) * 0.05;
-        a.PFCMaxima = a.FC / 2.0;
-        a.PFCLimiar = a.FC / 1.6;
-        a.PFCLimiar1 = a.FC / 1.36;
-    }
-    return dados;
-}
-
-EvaluationRowExtras Extras()
-{
-    EvaluationRowExtras extras;
-    extras.Protocolo = 1;
-    extras.TipoTeste = QStringLiteral("MÁXIMO");
-    extras.TipoErgometro = QStringLiteral("ESTEIRA");
-    extras.AquisicaoFC = QStringLiteral("AUTOMÁTICA");
-    extras.Observacao = QStringLiteral("|0.027000");
-    extras.UnidCarga = QStringLiteral("km/h");
-    return extras;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -72,7 +25,7 @@ int main(int argc, char** argv)
         const auto dados = FullEvaluation(run);
         QElapsedTimer timer;
         timer.start();
-        const Outcome stored = dm.StoreEvaluationRows(*dados, Extras(), EvaluationWrite::Append);
+        const Outcome stored = dm.StoreEvaluationRows(*dados, FullEvaluationExtras(), EvaluationWrite::Append);
         oneTransaction.append(timer.nsecsElapsed() / 1e9);
         if (!stored) {
             std::fprintf(stderr, "store failed: %s\n", qPrintable(stored.error));
@@ -88,7 +41,7 @@ int main(int argc, char** argv)
     timer.start();
     dados->NumAmostras = 0;
     Outcome perRow =
-        InTransaction(db, [&] { return WriteEvaluationRows(db, *dados, Extras(), EvaluationWrite::Append); });
+        InTransaction(db, [&] { return WriteEvaluationRows(db, *dados, FullEvaluationExtras(), EvaluationWrite::Append); });
     dados->NumAmostras = MaxAmostras;
     SampleWriter writer(db);
     if (perRow)

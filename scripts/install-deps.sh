@@ -12,7 +12,7 @@ packages=(
   # fonts, icons
   fonts-liberation tango-icon-theme
   # headless runs, screenshots and independent readers used by the tests
-  xvfb xauth imagemagick poppler-utils python3-openpyxl sqlite3
+  xvfb xauth imagemagick poppler-utils python3-openpyxl sqlite3 libreoffice-calc-nogui
   # benchmarks
   libbenchmark-dev
   # fuzz targets: clang with libFuzzer and the sanitizers' runtimes

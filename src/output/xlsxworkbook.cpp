@@ -1,0 +1,322 @@
+#include "output/xlsxworkbook.h"
+
+#include "output/xlsxparts.h"
+#include "output/xlsxsheet.h"
+#include "output/xmlsplice.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamWriter>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+namespace xlsx {
+
+namespace {
+
+const QString MainNamespace = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString RelationshipsNamespace =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString PackageRelationshipsNamespace =
+    QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+const QString ContentTypesPart = QStringLiteral("[Content_Types].xml");
+
+using Attributes = std::initializer_list<std::pair<const char*, QString>>;
+
+void Element(QXmlStreamWriter& writer, const char* name, Attributes attributes)
+{
+    writer.writeEmptyElement(QLatin1String(name));
+    for (const auto& [attribute, value] : attributes)
+        writer.writeAttribute(QLatin1String(attribute), value);
+}
+
+// One part of the new workbook, written by `body` inside its root element.
+template <typename Body> QByteArray Part(const char* root, const QString& ns, Body body)
+{
+    QByteArray xml;
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    writer.writeStartDocument(QStringLiteral("1.0"), true);
+    writer.writeStartElement(QLatin1String(root));
+    writer.writeDefaultNamespace(ns);
+    body(writer);
+    writer.writeEndDocument();
+    return xml;
+}
+
+QByteArray Relationships(Attributes targets)
+{
+    return Part("Relationships", PackageRelationshipsNamespace, [&](QXmlStreamWriter& w) {
+        int id = 0;
+        for (const auto& [kind, target] : targets)
+            Element(w, "Relationship",
+                    {{"Id", QStringLiteral("rId%1").arg(++id)},
+                     {"Type",
+                      QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") +
+                          QLatin1String(kind)},
+                     {"Target", target}});
+    });
+}
+
+// The package of an empty workbook with one empty sheet: what a new workbook starts from. It
+// goes through the same changes as a template.
+QList<std::pair<QString, QByteArray>> EmptyWorkbook(const QString& sheetName)
+{
+    const QString types = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+    return {
+        {ContentTypesPart,
+         Part("Types", QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"),
+              [&](QXmlStreamWriter& w) {
+                  Element(w, "Default",
+                          {{"Extension", "rels"},
+                           {"ContentType", "application/vnd.openxmlformats-package.relationships+xml"}});
+                  Element(w, "Default", {{"Extension", "xml"}, {"ContentType", "application/xml"}});
+                  Element(w, "Override",
+                          {{"PartName", "/xl/workbook.xml"}, {"ContentType", WorkbookContentType}});
+                  Element(
+                      w, "Override",
+                      {{"PartName", "/xl/worksheets/sheet1.xml"}, {"ContentType", types + "worksheet+xml"}});
+                  Element(w, "Override",
+                          {{"PartName", "/xl/styles.xml"}, {"ContentType", types + "styles+xml"}});
+              })},
+        {QStringLiteral("_rels/.rels"), Relationships({{"officeDocument", "xl/workbook.xml"}})},
+        {QStringLiteral("xl/workbook.xml"),
+         Part("workbook", MainNamespace,
+              [&](QXmlStreamWriter& w) {
+                  w.writeNamespace(RelationshipsNamespace, QStringLiteral("r"));
+                  w.writeStartElement(QStringLiteral("bookViews"));
+                  Element(w, "workbookView", {});
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("sheets"));
+                  Element(w, "sheet", {{"name", sheetName}, {"sheetId", "1"}});
+                  w.writeAttribute(RelationshipsNamespace, QStringLiteral("id"), QStringLiteral("rId1"));
+                  w.writeEndElement();
+              })},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         Relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
+        {QStringLiteral("xl/styles.xml"),
+         Part("styleSheet", MainNamespace,
+              [](QXmlStreamWriter& w) {
+                  w.writeStartElement(QStringLiteral("fonts"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  w.writeStartElement(QStringLiteral("font"));
+                  Element(w, "sz", {{"val", "11"}});
+                  Element(w, "name", {{"val", "Calibri"}});
+                  Element(w, "family", {{"val", "2"}});
+                  w.writeEndElement();
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("fills"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
+                  for (const char* pattern : {"none", "gray125"}) {
+                      w.writeStartElement(QStringLiteral("fill"));
+                      Element(w, "patternFill", {{"patternType", pattern}});
+                      w.writeEndElement();
+                  }
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("borders"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  w.writeStartElement(QStringLiteral("border"));
+                  for (const char* side : {"left", "right", "top", "bottom", "diagonal"})
+                      Element(w, side, {});
+                  w.writeEndElement();
+                  w.writeEndElement();
+                  const Attributes format{
+                      {"numFmtId", "0"}, {"fontId", "0"}, {"fillId", "0"}, {"borderId", "0"}};
+                  w.writeStartElement(QStringLiteral("cellStyleXfs"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  Element(w, "xf", format);
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("cellXfs"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  Element(w, "xf", format);
+                  w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+                  w.writeEndElement();
+                  w.writeStartElement(QStringLiteral("cellStyles"));
+                  w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+                  Element(w, "cellStyle", {{"name", "Normal"}, {"xfId", "0"}, {"builtinId", "0"}});
+                  w.writeEndElement();
+              })},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         Part("worksheet", MainNamespace,
+              [](QXmlStreamWriter& w) {
+                  Element(w, "dimension", {{"ref", "A1"}});
+                  w.writeStartElement(QStringLiteral("sheetViews"));
+                  Element(w, "sheetView", {{"tabSelected", "1"}, {"workbookViewId", "0"}});
+                  w.writeEndElement();
+                  Element(w, "sheetFormatPr", {{"defaultRowHeight", "15"}});
+                  Element(w, "sheetData", {});
+                  Element(w, "pageMargins",
+                          {{"left", "0.7"},
+                           {"right", "0.7"},
+                           {"top", "0.75"},
+                           {"bottom", "0.75"},
+                           {"header", "0.3"},
+                           {"footer", "0.3"}});
+              })},
+    };
+}
+
+// What the new workbook leaves out of the source: the calculation chain (rebuilt by the
+// application; it would name cells that hold no formula any more) and the macros with the parts
+// they bring. Part names in lower case.
+struct LeftOut
+{
+    QSet<QString> parts;
+    QSet<QString> workbookRelationships;
+};
+
+Outcome FindLeftOut(PackageReader& source, const WorkbookParts& workbook, LeftOut& leftOut)
+{
+    for (const Relationship& relationship : workbook.relationships) {
+        const bool macros = IsKind(relationship, QStringLiteral("vbaProject"));
+        if (!macros && !IsKind(relationship, QStringLiteral("calcChain")))
+            continue;
+        leftOut.workbookRelationships.insert(relationship.id);
+        if (relationship.target.isEmpty())
+            continue;
+        leftOut.parts.insert(relationship.target.toLower());
+        if (!macros)
+            continue;
+        // The macro project's signatures hang from its own relationships.
+        QList<Relationship> projectParts;
+        if (Outcome read = source.relationships(relationship.target, projectParts); !read)
+            return read;
+        leftOut.parts.insert(RelationshipsPart(relationship.target).toLower());
+        for (const Relationship& part : std::as_const(projectParts))
+            if (!part.target.isEmpty())
+                leftOut.parts.insert(part.target.toLower());
+    }
+    return Outcome::success();
+}
+
+// A change of a part: its text in, its new content (UTF-8, in pieces) out.
+using Edit = std::function<Outcome(const QString& text, const QString& part, QByteArrayList& changed)>;
+
+// A change made on the part's text.
+Edit TextEdit(std::function<Outcome(QString& text, const QString& part)> edit)
+{
+    return [edit](const QString& text, const QString& part, QByteArrayList& changed) {
+        QString edited = text;
+        Outcome outcome = edit(edited, part);
+        changed = {edited.toUtf8()};
+        return outcome;
+    };
+}
+
+Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, SheetContent& content)
+{
+    WorkbookParts workbook;
+    if (Outcome read = ReadWorkbookParts(source, workbook); !read)
+        return read;
+    if (sheetNumber < 1 || sheetNumber > workbook.sheets.size() ||
+        !workbook.sheets[sheetNumber - 1].worksheet)
+        return Outcome::failure(
+            QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheetNumber));
+    QString styles;
+    for (const Relationship& relationship : std::as_const(workbook.relationships))
+        if (IsKind(relationship, QStringLiteral("styles")))
+            styles = relationship.target;
+    if (styles.isEmpty())
+        return Outcome::failure(QStringLiteral("A pasta de trabalho não tem a parte de estilos."));
+    LeftOut leftOut;
+    if (Outcome found = FindLeftOut(source, workbook, leftOut); !found)
+        return found;
+
+    // The styles go first: the sheet's cells need the numbers of the new cell formats.
+    int firstLookFormat = 0;
+    QList<std::pair<QString, Edit>> edits{
+        {styles, TextEdit([&](QString& text, const QString& part) {
+             return EditStyles(text, part, firstLookFormat);
+         })},
+        {workbook.sheets[sheetNumber - 1].part,
+         [&](const QString& text, const QString& part, QByteArrayList& changed) {
+             return MergeSheet(text, part, content, firstLookFormat, changed);
+         }},
+        {ContentTypesPart, TextEdit([&](QString& text, const QString&) {
+             return EditContentTypes(text, workbook.workbook, leftOut.parts);
+         })},
+        {workbook.workbook, TextEdit(EditWorkbook)},
+    };
+    if (!leftOut.workbookRelationships.isEmpty())
+        edits.append({RelationshipsPart(workbook.workbook), TextEdit([&](QString& text, const QString& part) {
+                          return EditRelationships(text, part, leftOut.workbookRelationships);
+                      })});
+
+    QHash<QString, QByteArrayList> changed; // by the archive's spelling
+    for (const auto& [part, edit] : edits) {
+        QByteArray bytes;
+        XmlText xml;
+        if (Outcome read = source.read(part, bytes); !read)
+            return read;
+        if (Outcome decoded = XmlText::decode(bytes, part, xml); !decoded)
+            return decoded;
+        QByteArrayList edited;
+        if (Outcome done = edit(xml.text, part, edited); !done)
+            return done;
+        if (xml.byteOrderMark)
+            edited.prepend(XmlText::ByteOrderMark);
+        changed.insert(source.entry(part), edited);
+    }
+
+    PackageWriter target(path);
+    if (Outcome opened = target.open(); !opened)
+        return opened;
+    for (const QString& entry : source.entries()) {
+        if (leftOut.parts.contains(entry.toLower()))
+            continue;
+        const auto found = changed.constFind(entry);
+        if (Outcome written =
+                found != changed.cend() ? target.write(entry, *found) : target.copy(source, entry);
+            !written)
+            return written;
+    }
+    return target.commit();
+}
+
+} // namespace
+
+Outcome ReadSheets(const QString& path, QList<SheetEntry>& sheets)
+{
+    PackageReader package(path);
+    WorkbookParts workbook;
+    if (Outcome opened = package.open(); !opened)
+        return opened;
+    if (Outcome read = ReadWorkbookParts(package, workbook); !read)
+        return read;
+    sheets = workbook.sheets;
+    return Outcome::success();
+}
+
+Outcome WriteWorkbook(const QString& path, const QString& sheetName, SheetContent& content)
+{
+    QByteArray archive;
+    QBuffer device(&archive);
+    {
+        PackageWriter empty(&device);
+        if (Outcome opened = empty.open(); !opened)
+            return opened;
+        for (const auto& [part, bytes] : EmptyWorkbook(sheetName))
+            if (Outcome written = empty.write(part, {bytes}); !written)
+                return written;
+        if (Outcome committed = empty.commit(); !committed)
+            return committed;
+    }
+    device.close();
+    PackageReader source(&device);
+    if (Outcome opened = source.open(); !opened)
+        return opened;
+    return WriteFrom(source, 1, path, content);
+}
+
+Outcome WriteFromTemplate(const QString& templatePath, int sheet, const QString& path, SheetContent& content)
+{
+    PackageReader source(templatePath);
+    if (Outcome opened = source.open(); !opened)
+        return opened;
+    return WriteFrom(source, sheet, path, content);
+}
+
+} // namespace xlsx
