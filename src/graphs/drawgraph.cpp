@@ -23,6 +23,13 @@ QFont LabelFont()
     return font;
 }
 
+// The layout's size: a bitmap with a device pixel ratio above 1 (the printed report's graphs) is
+// painted at that many device pixels per pixel of the layout.
+QSize LogicalSize(const QImage& image)
+{
+    return image.deviceIndependentSize().toSize();
+}
+
 bool IsWholeMinute(double seconds)
 {
     return std::fmod(seconds, 60.0) == 0.0;
@@ -166,7 +173,7 @@ private:
         if (graph_.drawnOnce)
             canvas_.fill(g_.left + 1, g_.top + 1, g_.plotRight - 2, g_.plotBottom - 2, Qt::white);
         else if (mode_ == GraphMode::Report)
-            canvas_.frame(0, 0, image_.width() - 1, image_.height() - 1, Qt::black);
+            canvas_.frame(0, 0, LogicalSize(image_).width() - 1, LogicalSize(image_).height() - 1, Qt::black);
         if (changed_.verticalChanged)
             canvas_.frame(g_.left, g_.top, g_.plotRight - 1, g_.plotBottom - 1, Qt::black);
         for (int i = 9; i >= 1; --i)
@@ -324,7 +331,7 @@ QImage WhiteBitmap(QSize size)
 
 void DrawGraph(QImage& image, GraphMode mode, const TDados& dados, TGrafico& graph, GraphOutput output)
 {
-    const ReadOutcome changed = ReadSamples(graph, dados, mode, output, image.size());
+    const ReadOutcome changed = ReadSamples(graph, dados, mode, output, LogicalSize(image));
     if (image.isNull())
         return;
     GraphPainter(image, mode, graph, changed).draw();
