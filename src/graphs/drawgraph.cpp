@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -110,7 +111,17 @@ public:
         pen.setCapStyle(Qt::SquareCap);
         painter_.setPen(pen);
         painter_.setRenderHint(QPainter::Antialiasing, true);
-        painter_.drawPolyline(curve_.data(), static_cast<int>(curve_.size()));
+        if (painter_.device()->devicePixelRatio() > 1) {
+            // A pen wider than a device pixel strokes a long polyline as one outline, which takes
+            // seconds at print resolution; the same curve as separate segments draws at once.
+            segments_.clear();
+            segments_.reserve(MaxPontos + 1);
+            for (std::size_t i = 1; i < curve_.size(); ++i)
+                segments_.emplace_back(curve_[i - 1], curve_[i]);
+            painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+        } else {
+            painter_.drawPolyline(curve_.data(), static_cast<int>(curve_.size()));
+        }
         painter_.setRenderHint(QPainter::Antialiasing, false);
     }
 
@@ -119,9 +130,11 @@ private:
     std::optional<QFontMetrics> metrics_;
     int stipple_ = 0;
     static thread_local std::vector<QPointF> curve_;
+    static thread_local std::vector<QLineF> segments_;
 };
 
 thread_local std::vector<QPointF> Canvas::curve_;
+thread_local std::vector<QLineF> Canvas::segments_;
 
 class GraphPainter
 {

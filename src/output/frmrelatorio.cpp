@@ -31,9 +31,11 @@ TfrmRelatorio::TfrmRelatorio(const ReportDocument& document, QWidget* parent)
     printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     printer()->setFullPage(true);
     printer()->setDocName(document.title());
-    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { m_document.print(*target); });
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { m_document.print(*target); });
 
-    m_save = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar PDF"), this);
+    m_save =
+        new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar PDF"), this);
     m_save->setObjectName(QStringLiteral("btSalvarPDF"));
     m_save->setToolTip(QStringLiteral("Salvar o relatório em PDF"));
     connect(m_save, &QAction::triggered, this, &TfrmRelatorio::savePdf);

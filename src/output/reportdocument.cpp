@@ -43,7 +43,7 @@ constexpr double FooterHeight = 20;
 constexpr std::array<double, 10> ColumnWidths{67, 67, 67, 67, 67, 67, 67, 74, 67, 67};
 constexpr double GraphWidth = 350;
 constexpr double GraphHeight = 230;
-constexpr std::array<QPointF, 6> GraphPlaces{QPointF(4, 7),   QPointF(364, 7),   QPointF(4, 251),
+constexpr std::array<QPointF, 6> GraphPlaces{QPointF(4, 7),     QPointF(364, 7), QPointF(4, 251),
                                              QPointF(364, 251), QPointF(4, 495), QPointF(364, 495)};
 
 QFont TextFont()
@@ -75,8 +75,7 @@ class ReportDocument::Painter
 public:
     Painter(QPainter& painter, const ExportSource& source, const ReportInput& input, int pageCount)
         : p_(painter), source_(source), input_(input), pageCount_(pageCount)
-    {
-    }
+    {}
 
     void page(int number)
     {
@@ -103,7 +102,10 @@ private:
         metrics_.emplace(font);
     }
     double width(const QString& text) const { return metrics_->horizontalAdvance(text); }
-    void text(double x, double y, const QString& text) { p_.drawText(QPointF(x, y + metrics_->ascent()), text); }
+    void text(double x, double y, const QString& text)
+    {
+        p_.drawText(QPointF(x, y + metrics_->ascent()), text);
+    }
     void textRight(double right, double y, const QString& text) { this->text(right - width(text), y, text); }
     void textCentred(double left, double right, double y, const QString& text)
     {
@@ -147,8 +149,9 @@ private:
         const double top = LogoHeight + 12;
         auto row = [top](int i) { return top + i * DataRowHeight; };
         const double left = 0, middle = 250, right = 522;
+        // Each value may use the width up to the next column.
         const double leftRoom = middle - 90 - 6, middleRoom = right - middle - 100 - 6,
-                     rightRoom = BandWidth - right - 90;
+                     rightRoom = BandWidth - right - 96;
         labelled(left, 84, row(0), QStringLiteral("Avaliação"), shown("Avaliacao"), leftRoom);
         labelled(left, 84, row(1), QStringLiteral("Avaliado"), shown("Avaliado"), leftRoom);
         labelled(left, 84, row(2), QStringLiteral("Idade"), shown("Idade"), leftRoom);
@@ -156,8 +159,8 @@ private:
         labelled(left, 84, row(4), QStringLiteral("Grupo"), shown("Grupo"), leftRoom);
         labelled(left, 84, row(5), QStringLiteral("Temporada"), shown("Temporada"), leftRoom);
         labelled(left, 84, row(6), QStringLiteral("Tipo do Teste"), shown("TipoTeste"), leftRoom);
-        labelled(left, 84, row(7), QStringLiteral("Protocolo"), shown("Protocolo") + QStringLiteral("  ") + shown("NomeProtocolo"),
-                 leftRoom);
+        labelled(left, 84, row(7), QStringLiteral("Protocolo"),
+                 shown("Protocolo") + QStringLiteral("  ") + shown("NomeProtocolo"), leftRoom);
 
         labelled(middle, 94, row(0), QStringLiteral("Realizada em"), shown("Data"), middleRoom);
         labelled(middle, 94, row(1), QStringLiteral("Nome"), shown("NomeAvaliado"), middleRoom);
@@ -166,14 +169,15 @@ private:
         labelled(middle, 94, row(4), QStringLiteral("Grupo"), shown("NomeGrupo"), middleRoom);
         labelled(middle, 94, row(5), QStringLiteral("Nível de Aptidão"), shown("Individuo"), middleRoom);
         labelled(middle, 94, row(6), QStringLiteral("Tipo Ergômetro"), shown("TipoErgometro"), middleRoom);
-        labelled(middle, 94, row(7), QStringLiteral("Í.C."), source_.calibrationIndex().trimmed(), middleRoom);
+        labelled(middle, 94, row(7), QStringLiteral("Í.C."), source_.calibrationIndex().trimmed(),
+                 middleRoom);
 
-        labelled(right, 84, row(0), QStringLiteral("Apelido"), shown("Apelido"), rightRoom);
-        labelled(right, 84, row(1), QStringLiteral("Peso"), shown("Peso"), rightRoom);
-        labelled(right, 84, row(2), QStringLiteral("Altura"), shown("Altura"), rightRoom);
-        labelled(right, 84, row(3), QStringLiteral("FC Repouso"), shown("FCRepouso"), rightRoom);
-        labelled(right, 84, row(4), QStringLiteral("% Gordura"), shown("Gordura"), rightRoom);
-        labelled(right, 84, row(5), QStringLiteral("Aquisição da FC"), shown("AquisicaoFC"), rightRoom);
+        labelled(right, 90, row(0), QStringLiteral("Apelido"), shown("Apelido"), rightRoom);
+        labelled(right, 90, row(1), QStringLiteral("Peso"), shown("Peso"), rightRoom);
+        labelled(right, 90, row(2), QStringLiteral("Altura"), shown("Altura"), rightRoom);
+        labelled(right, 90, row(3), QStringLiteral("FC Repouso"), shown("FCRepouso"), rightRoom);
+        labelled(right, 90, row(4), QStringLiteral("% Gordura"), shown("Gordura"), rightRoom);
+        labelled(right, 90, row(5), QStringLiteral("Aquisição da FC"), shown("AquisicaoFC"), rightRoom);
 
         const double observationTop = row(8);
         labelled(left, 84, observationTop, QStringLiteral("Observação"), QString(), 0);
@@ -181,7 +185,8 @@ private:
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
         const QString observation = shown("Observacao");
         const double lineHeight = metrics_->lineSpacing();
-        const double needed = metrics_->boundingRect(QRectF(0, 0, ObservationWidth, 1e5), flags, observation).height();
+        const double needed =
+            metrics_->boundingRect(QRectF(0, 0, ObservationWidth, 1e5), flags, observation).height();
         const double height = std::clamp(needed, lineHeight, ObservationMaxLines * lineHeight);
         p_.drawText(QRectF(90, observationTop, ObservationWidth, height), flags, observation);
 
@@ -222,7 +227,8 @@ private:
         const double top = bottom - FooterHeight;
         rule(top);
         setFont(TextFont());
-        textCentred(0, BandWidth, top + 5, metrics_->elidedText(input_.laboratorio.rodape, Qt::ElideRight, BandWidth));
+        textCentred(0, BandWidth, top + 5,
+                    metrics_->elidedText(input_.laboratorio.rodape, Qt::ElideRight, BandWidth));
     }
 
     // --- Report 1: the summary ---------------------------------------------------------------------
@@ -237,15 +243,17 @@ private:
         const QHash<QString, QString> v = ReportSummaryValues(source_);
         auto get = [&](const char* key) { return v.value(QLatin1String(key)); };
         const QString rel = QStringLiteral("ml.kg.min-1"), abs = QStringLiteral("l.min-1"),
-                      bpm = QStringLiteral("bpm"), kcal = QStringLiteral("kcal.min-1"), met = QStringLiteral("MET"),
-                      pct = QStringLiteral("%"), incline = QStringLiteral("% Inclinação");
+                      bpm = QStringLiteral("bpm"), kcal = QStringLiteral("kcal.min-1"),
+                      met = QStringLiteral("MET"), pct = QStringLiteral("%"),
+                      incline = QStringLiteral("% Inclinação");
         // Inclination and kgfm values that do not apply to this ergometer are absent and not drawn.
         auto optional = [&](const char* key, const QString& unit) {
             return v.contains(QLatin1String(key)) ? unit : QString();
         };
         const std::array<std::vector<Row>, 5> groups{{
             {{"VO2 Máximo predito no Teste", get("cpVO2MaximoRel"), rel, get("cpVO2MaximoAbs"), abs},
-             {"VO2 Máximo est. (Idade/Caract.)", get("cpVO2MaximoEstimadoRel"), rel, get("cpVO2MaximoEstimadoAbs"), abs},
+             {"VO2 Máximo est. (Idade/Caract.)", get("cpVO2MaximoEstimadoRel"), rel,
+              get("cpVO2MaximoEstimadoAbs"), abs},
              {"FC Máxima obtida no Teste", get("cpFCMaxima"), bpm, {}, {}},
              {"FC Máxima estima pela Idade", get("cpFCMaximaIdade"), bpm, {}, {}},
              {"Gasto Energético no VO2 Máximo", get("cpGastoEnergeticoVO2"), kcal, {}, {}},
@@ -277,20 +285,24 @@ private:
 
         double y = top;
         for (const std::vector<Row>& group : groups) {
+            bool shown = false;
             for (const Row& row : group) {
                 // A row whose value does not apply (kgfm on a treadmill) keeps its place, blank.
-                if (!row.unit1.isEmpty())
+                if (!row.unit1.isEmpty()) {
                     summaryRow(y, row);
+                    shown = true;
+                }
                 y += SummaryRowHeight;
             }
-            rule(y);
+            if (shown)
+                rule(y);
             y += RuleHeight + 6;
         }
         zoneRow(y, "Limite Aeróbio 1", get("cpLimiteAerobio1"), "Limite Aeróbio 2", get("cpLimiteAerobio2"));
         zoneRow(y + SummaryRowHeight, "Limite Anaeróbio 1", get("cpLimiteAnaerobio1"), "Limite Anaeróbio 2",
                 get("cpLimiteAnaerobio2"));
-        zoneRow(y + 2 * SummaryRowHeight, "Recuperação Ativa 1", get("cpRecuperacaoAtiva1"), "Recuperação Ativa 2",
-                get("cpRecuperacaoAtiva2"));
+        zoneRow(y + 2 * SummaryRowHeight, "Recuperação Ativa 1", get("cpRecuperacaoAtiva1"),
+                "Recuperação Ativa 2", get("cpRecuperacaoAtiva2"));
         footer();
     }
 
@@ -311,9 +323,11 @@ private:
         text(518, y, row.unit2);
     }
 
-    void zoneRow(double y, const char* label1, const QString& value1, const char* label2, const QString& value2)
+    void zoneRow(double y, const char* label1, const QString& value1, const char* label2,
+                 const QString& value2)
     {
-        for (const auto& [x, label, value] : {std::tuple{20.0, label1, value1}, std::tuple{380.0, label2, value2}}) {
+        for (const auto& [x, label, value] :
+             {std::tuple{20.0, label1, value1}, std::tuple{380.0, label2, value2}}) {
             setFont(TextFont());
             text(x, y, QString::fromUtf8(label));
             text(x + 150, y, QStringLiteral(":"));
@@ -369,9 +383,11 @@ private:
         y += RuleHeight + 4;
 
         static const std::array<FieldDef, 9> fields{
-            SampleField("Carga"),      SampleField("CargaKgfm"),       SampleField("Inclinacao"),
-            SampleField("FC"),         SampleField("VE"),              SampleField("VO2RelCarga"),
-            SampleField("VO2Absoluto"), SampleField("GastoEnergetico"), SampleField("MET"),
+            SampleField("Carga"),       SampleField("CargaKgfm"),
+            SampleField("Inclinacao"),  SampleField("FC"),
+            SampleField("VE"),          SampleField("VO2RelCarga"),
+            SampleField("VO2Absoluto"), SampleField("GastoEnergetico"),
+            SampleField("MET"),
         };
         const FieldDef& percent = SampleField(QStringLiteral("pVO2CARGA"));
         const double vo2Maximo = source_.value(QStringLiteral("VO2Maximo")).toDouble();
@@ -409,9 +425,9 @@ private:
 };
 
 ReportDocument::ReportDocument(std::shared_ptr<const ExportSource> source, ReportInput input)
-    : m_source(std::move(source)), m_input(std::move(input)), m_pageCount(ReportPageCount(m_source->sampleCount()))
-{
-}
+    : m_source(std::move(source)), m_input(std::move(input)),
+      m_pageCount(ReportPageCount(m_source->sampleCount()))
+{}
 
 ReportDocument::~ReportDocument() = default;
 
@@ -455,7 +471,8 @@ bool ReportDocument::writePdf(const QString& path) const
     // Written beside the target and renamed over it when complete: a failure leaves an older
     // file of that name as it was.
     const QFileInfo target(path);
-    const QString scratch = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    const QString scratch =
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

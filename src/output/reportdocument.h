@@ -18,8 +18,8 @@ class QPrinter;
 struct ReportLaboratory
 {
     QString nome;
-    QString rodape;          // footer text; empty hides the footer and its rule
-    double margemInf = 10;   // bottom margin in mm (10 to 21)
+    QString rodape;        // footer text; empty hides the footer and its rule
+    double margemInf = 10; // bottom margin in mm (10 to 21)
 };
 
 // Everything one print needs besides the evaluation itself.

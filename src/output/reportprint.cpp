@@ -48,7 +48,8 @@ ReportLaboratory ReadLaboratory(TfrmDM& dm)
 
 } // namespace
 
-std::array<QImage, 6> DrawReportGraphs(const TDados& dados, int scale, const std::function<void(int)>& onImage)
+std::array<QImage, 6> DrawReportGraphs(const TDados& dados, int scale,
+                                       const std::function<void(int)>& onImage)
 {
     std::array<QImage, 6> images;
     auto graph = std::make_unique<TGrafico>();
@@ -64,7 +65,8 @@ std::array<QImage, 6> DrawReportGraphs(const TDados& dados, int scale, const std
     return images;
 }
 
-std::unique_ptr<ReportDocument> PrepareReport(TfrmDM& dm, int avaliacao, ProgressReporter& progress, QString& error)
+std::unique_ptr<ReportDocument> PrepareReport(TfrmDM& dm, int avaliacao, ProgressReporter& progress,
+                                              QString& error)
 {
     progress.setCaption(QStringLiteral("Gerando Relatório..."));
     progress.setRange(0, 100);
@@ -91,7 +93,8 @@ std::unique_ptr<ReportDocument> PrepareReport(TfrmDM& dm, int avaliacao, Progres
     progress.setPosition(45);
     progress.setPosition(60);
 
-    if (dm.qProtocolos()->findRow(QStringLiteral("Protocolo"), source->value(QStringLiteral("Protocolo"))) < 0)
+    if (dm.qProtocolos()->findRow(QStringLiteral("Protocolo"), source->value(QStringLiteral("Protocolo"))) <
+        0)
         return fail(QStringLiteral("Erro ao gerar Relatório. Protocolo não encontrado!"));
     progress.setPosition(65);
     progress.setPosition(70);

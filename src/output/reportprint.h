@@ -16,7 +16,8 @@ class ProgressReporter;
 
 // The six report graphs (VE, VE4, VO2 from the load, FC, absolute VO2, energy), each drawn by the
 // renderer on a bitmap of `scale` device pixels per report pixel; `onImage` hears 1 to 6.
-std::array<QImage, 6> DrawReportGraphs(const TDados& dados, int scale, const std::function<void(int)>& onImage = {});
+std::array<QImage, 6> DrawReportGraphs(const TDados& dados, int scale,
+                                       const std::function<void(int)>& onImage = {});
 
 // Device pixels per report pixel of the graphs on paper (384 dots to the inch).
 inline constexpr int ReportGraphScale = 4;

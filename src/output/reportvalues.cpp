@@ -64,8 +64,8 @@ QHash<QString, QString> ReportSummaryValues(const ExportSource& source)
     const double hrAge = number("FCMaximaIdade");
     const double l1 = number("FCLimiar1");
     const double kg = number("Peso");
-    const double e = EstimatedVO2Max(source.text(QStringLiteral("Individuo")), source.text(QStringLiteral("Sexo")),
-                                      static_cast<int>(whole("Idade")));
+    const double e = EstimatedVO2Max(source.text(QStringLiteral("Individuo")),
+                                     source.text(QStringLiteral("Sexo")), static_cast<int>(whole("Idade")));
     const TDados& dados = source.dados();
     const TAmostra& lv1 = SampleAt(dados, static_cast<int>(whole("FCLimiar1Amostra")));
     const TAmostra& lv2 = SampleAt(dados, static_cast<int>(whole("FCLimiarAmostra")));

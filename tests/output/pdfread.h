@@ -20,8 +20,8 @@ inline QString RunPoppler(const QString& program, const QStringList& arguments)
 // The page count pdfinfo reads; 0 when it cannot read the file.
 inline int PdfPages(const QString& path)
 {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunPoppler(QStringLiteral("pdfinfo"), {path}));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(RunPoppler(QStringLiteral("pdfinfo"), {path}));
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
@@ -29,9 +29,8 @@ inline int PdfPages(const QString& path)
 inline QString PdfPageText(const QString& path, int page)
 {
     const QString number = QString::number(page);
-    return RunPoppler(QStringLiteral("pdftotext"),
-                      {QStringLiteral("-layout"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, path,
-                       QStringLiteral("-")});
+    return RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), number,
+                                                    QStringLiteral("-l"), number, path, QStringLiteral("-")});
 }
 
 // The line of the page text that holds `label`.

@@ -9,10 +9,13 @@
 #include "output/reportprint.h"
 #include "output/reportvalues.h"
 #include "pdfread.h"
+#include "support/windowshots.h"
+#include "ui/portuguese.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -53,9 +56,12 @@ struct ReportStation : ExportStation
 
     ReportStation(const QString& rodape = QStringLiteral("RODAPE DO LABORATORIO"), double margem = 10)
     {
-        QVERIFY(dm->InsertRow(Table::Protocolos, {{"Protocolo", 1}, {"Nome", "RAMPA"}, {"TipoErgometro", "E"}}));
-        QVERIFY(dm->SaveLaboratorio({{"Nome", "LABORATORIO CENTRAL"}, {"RelMargemInf", margem}, {"RelRodape", rodape}}));
-        SetReportPreviewer([this](const ReportDocument& document, QWidget*) { previewed.append(document.title()); });
+        QVERIFY(
+            dm->InsertRow(Table::Protocolos, {{"Protocolo", 1}, {"Nome", "RAMPA"}, {"TipoErgometro", "E"}}));
+        QVERIFY(dm->SaveLaboratorio(
+            {{"Nome", "LABORATORIO CENTRAL"}, {"RelMargemInf", margem}, {"RelRodape", rodape}}));
+        SetReportPreviewer(
+            [this](const ReportDocument& document, QWidget*) { previewed.append(document.title()); });
     }
     ~ReportStation() { SetReportPreviewer({}); }
 
@@ -122,6 +128,7 @@ private slots:
     void emptyFooter();
     void missingProtocol();
     void previewSavesPdf();
+    void graphsAtPrintResolution();
 };
 
 void TestReport::pages_data()
@@ -161,17 +168,41 @@ void TestReport::headerOnEveryPage()
     for (int page = 1; page <= 4; ++page) {
         const QString text = PdfPageText(pdf, page);
         for (const QString& expected :
-             {QStringLiteral("Relatório de Avaliação"), QStringLiteral("Norvale - Aerion ") + FileVersionText(),
+             {QStringLiteral("Relatório de Avaliação"),
+              QStringLiteral("Norvale - Aerion ") + FileVersionText(),
               QStringLiteral("Pág.: %1 de 4").arg(page), QStringLiteral("LABORATORIO CENTRAL"),
               QStringLiteral("MARTA REIS"), QStringLiteral("ANA PAULA"), QStringLiteral("ANINHA"),
               QStringLiteral("FEMININO"), QStringLiteral("SUB-20"), QStringLiteral("SEM QUEIXAS"),
               QStringLiteral("0,027000"), QStringLiteral("14/03/2024"), QStringLiteral("RAMPA"),
-              QStringLiteral("SEDENTÁRIO"), QStringLiteral("ESTEIRA"), QStringLiteral("18,3"), QStringLiteral("60,0")})
-            QVERIFY2(text.contains(expected), qPrintable(QStringLiteral("page %1 lacks %2").arg(page).arg(expected)));
+              QStringLiteral("SEDENTÁRIO"), QStringLiteral("ESTEIRA"), QStringLiteral("18,3"),
+              QStringLiteral("60,0")})
+            QVERIFY2(text.contains(expected),
+                     qPrintable(QStringLiteral("page %1 lacks %2").arg(page).arg(expected)));
         // The calibration index is shown as "Í.C." only, not in the observation.
         QVERIFY(!LineWith(text, QStringLiteral("Observação")).contains(QStringLiteral("|")));
     }
     QVERIFY(PdfPageText(pdf, 2).contains(QStringLiteral("Pág.: 2 de 4")));
+
+    // A long observation wraps over the band's width: every word is printed, on three lines.
+    QStringList words;
+    for (int i = 1; i <= 36; ++i)
+        words.append(QStringLiteral("PALAVRA%1").arg(i));
+    station.add(2, 36, false, 1, [&](TDados& d, EvaluationRowExtras& extras) {
+        WomanOf40(d, extras);
+        extras.Observacao = words.join(u' ') + QStringLiteral("|0,031000");
+    });
+    const QString wrapped = station.pdf(2);
+    QCOMPARE(PdfPages(wrapped), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = PdfPageText(wrapped, page);
+        for (const QString& word : words)
+            QVERIFY2(text.contains(word + u' ') || text.contains(word + u'\n'), qPrintable(word));
+        QVERIFY(LineWith(text, QStringLiteral("PALAVRA1 ")).contains(QStringLiteral("Observação")));
+        QVERIFY(!LineWith(text, QStringLiteral("PALAVRA36")).contains(QStringLiteral("PALAVRA1 ")));
+        QVERIFY(text.contains(QStringLiteral("0,031000")));
+    }
+    if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR"); !shots.isEmpty())
+        QFile::copy(wrapped, shots + "/report-observation.pdf");
 }
 
 void TestReport::summaryValues_data()
@@ -179,9 +210,12 @@ void TestReport::summaryValues_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("line");
     // Worked out by hand from the evaluation of WomanOf40.
-    auto row = [](const char* label, const char* line) { QTest::newRow(label) << QString(label) << QString(line); };
+    auto row = [](const char* label, const char* line) {
+        QTest::newRow(label) << QString(label) << QString(line);
+    };
     row("VO2 Máximo predito no Teste", "VO2 Máximo predito no Teste : 35,00 ml.kg.min-1 2,10 l.min-1");
-    row("VO2 Máximo est. (Idade/Caract.)", "VO2 Máximo est. (Idade/Caract.) : 28,06 ml.kg.min-1 1,68 l.min-1");
+    row("VO2 Máximo est. (Idade/Caract.)",
+        "VO2 Máximo est. (Idade/Caract.) : 28,06 ml.kg.min-1 1,68 l.min-1");
     row("FC Máxima obtida no Teste", "FC Máxima obtida no Teste : 180 bpm");
     row("FC Máxima estima pela Idade", "FC Máxima estima pela Idade : 180 bpm");
     row("Gasto Energético no VO2 Máximo", "Gasto Energético no VO2 Máximo : 10,50 kcal.min-1");
@@ -224,12 +258,18 @@ void TestReport::estimatedVO2Max_data()
     QTest::addColumn<QString>("sexo");
     QTest::addColumn<int>("idade");
     QTest::addColumn<double>("expected");
-    QTest::newRow("athlete, any sex") << "ATLETA" << "F" << 20 << 86.5;
-    QTest::newRow("cyclist") << "CICLISTA" << "M" << 30 << 81.7;
-    QTest::newRow("active man") << "ATIVO/ATLETA" << "M" << 25 << 54.4;
-    QTest::newRow("sedentary man") << "SEDENTÁRIO" << "M" << 40 << 40.0;
-    QTest::newRow("active woman") << "ATIVO/ATLETA" << "F" << 50 << 27.3;
-    QTest::newRow("sedentary woman") << "SEDENTÁRIO" << "F" << 40 << 28.06;
+    QTest::newRow("athlete, any sex") << "ATLETA"
+                                      << "F" << 20 << 86.5;
+    QTest::newRow("cyclist") << "CICLISTA"
+                             << "M" << 30 << 81.7;
+    QTest::newRow("active man") << "ATIVO/ATLETA"
+                                << "M" << 25 << 54.4;
+    QTest::newRow("sedentary man") << "SEDENTÁRIO"
+                                   << "M" << 40 << 40.0;
+    QTest::newRow("active woman") << "ATIVO/ATLETA"
+                                  << "F" << 50 << 27.3;
+    QTest::newRow("sedentary woman") << "SEDENTÁRIO"
+                                     << "F" << 40 << 28.06;
 }
 
 void TestReport::estimatedVO2Max()
@@ -307,6 +347,8 @@ void TestReport::ergometers()
     for (const QString& title : tableTitles)
         QVERIFY2(table.contains(title), qPrintable(title));
     QCOMPARE(LineWith(table, QStringLiteral("00:10")), firstLine);
+    if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR"); !shots.isEmpty())
+        QFile::copy(pdf, shots + (cycle ? "/report-cycle.pdf" : "/report-treadmill.pdf"));
 }
 
 void TestReport::footerAndMargin()
@@ -360,7 +402,8 @@ void TestReport::missingProtocol()
 
     // With its protocol the same evaluation is previewed, the bar going to 100 on the way.
     station.messages.messages();
-    QVERIFY(station.dm->InsertRow(Table::Protocolos, {{"Protocolo", 7}, {"Nome", "RAMPA 7"}, {"TipoErgometro", "E"}}));
+    QVERIFY(station.dm->InsertRow(Table::Protocolos,
+                                  {{"Protocolo", 7}, {"Nome", "RAMPA 7"}, {"TipoErgometro", "E"}}));
     station.progress.calls.clear();
     PrintEvaluation(*station.dm, 1, nullptr, &fechar);
     QCOMPARE(station.previewed, QStringList{QStringLiteral("Aerion - Avaliação1")});
@@ -377,17 +420,45 @@ void TestReport::previewSavesPdf()
     QString error;
     const std::unique_ptr<ReportDocument> document = PrepareReport(*station.dm, 3, station.progress, error);
     QVERIFY(document);
+    QVERIFY(ui::InstallPortuguese(*QCoreApplication::instance()));
     TfrmRelatorio preview(*document);
     QCOMPARE(preview.windowTitle(), QStringLiteral("Aerion - Avaliação3"));
+    QStringList actions;
+    for (const QAction* action : preview.findChild<QToolBar*>()->actions())
+        actions.append(action->text());
+    // Qt's own buttons in Portuguese, ours beside them.
+    for (const char* text : {"Imprimir", "Configuração da página", "Próxima página", "Salvar PDF"})
+        QVERIFY2(actions.contains(QString::fromUtf8(text)), qPrintable(actions.join(", ")));
+    CheckLayoutAndSave(preview, QStringLiteral("frmrelatorio"));
+    if (QTest::currentTestFailed())
+        return;
     const QString target = station.root.filePath(QStringLiteral("escolhido.pdf"));
     station.saveAnswers = {target};
     preview.btSalvarPDF()->trigger();
     QCOMPARE(station.saveRequests.size(), 1);
-    QCOMPARE(station.saveRequests.first().folder, station.paths.documentsFolder + QStringLiteral("Relatorios/"));
+    QCOMPARE(station.saveRequests.first().folder,
+             station.paths.documentsFolder + QStringLiteral("Relatorios/"));
     QVERIFY(QFileInfo(station.saveRequests.first().folder).isDir());
     QCOMPARE(station.saveRequests.first().fileName, QStringLiteral("Avaliação 3.pdf"));
     QCOMPARE(PdfPages(target), 3);
     QVERIFY(PdfPageText(target, 1).contains(QStringLiteral("CICLO")));
+}
+
+void TestReport::graphsAtPrintResolution()
+{
+    // Drawn on more device pixels with the same layout: the border of report mode runs round
+    // the whole picture at every scale.
+    auto dados = MakeEvaluation(1, 200);
+    for (const int scale : {1, ReportGraphScale}) {
+        const std::array<QImage, 6> graphs = DrawReportGraphs(*dados, scale);
+        for (const QImage& graph : graphs) {
+            QCOMPARE(graph.size(), QSize(350, 230) * scale);
+            QCOMPARE(graph.devicePixelRatio(), double(scale));
+            QCOMPARE(graph.pixelColor(0, 0), QColor(Qt::black));
+            QCOMPARE(graph.pixelColor(graph.width() - 1, graph.height() - 1), QColor(Qt::black));
+            QCOMPARE(graph.pixelColor(scale, scale), QColor(Qt::white));
+        }
+    }
 }
 
 QTEST_MAIN(TestReport)
