@@ -53,6 +53,8 @@ void WomanOf40(TDados& d, EvaluationRowExtras& extras)
 struct ReportStation : ExportStation
 {
     QStringList previewed; // titles of the reports the preview was asked to show
+    QWidget* closeButton = nullptr;
+    bool closeEnabledInPreview = true;
 
     ReportStation(const QString& rodape = QStringLiteral("RODAPE DO LABORATORIO"), double margem = 10)
     {
@@ -60,8 +62,10 @@ struct ReportStation : ExportStation
             dm->InsertRow(Table::Protocolos, {{"Protocolo", 1}, {"Nome", "RAMPA"}, {"TipoErgometro", "E"}}));
         QVERIFY(dm->SaveLaboratorio(
             {{"Nome", "LABORATORIO CENTRAL"}, {"RelMargemInf", margem}, {"RelRodape", rodape}}));
-        SetReportPreviewer(
-            [this](const ReportDocument& document, QWidget*) { previewed.append(document.title()); });
+        SetReportPreviewer([this](const ReportDocument& document, QWidget*) {
+            previewed.append(document.title());
+            closeEnabledInPreview = closeButton && closeButton->isEnabled();
+        });
     }
     ~ReportStation() { SetReportPreviewer({}); }
 
@@ -400,13 +404,15 @@ void TestReport::missingProtocol()
     QCOMPARE(station.progress.calls.first(), QStringLiteral("caption:Gerando Relatório..."));
     QCOMPARE(station.progress.calls.last(), QStringLiteral("close"));
 
-    // With its protocol the same evaluation is previewed, the bar going to 100 on the way.
-    station.messages.messages();
+    // With its protocol the same evaluation is previewed ("Fechar" off meanwhile), the bar going
+    // to 100 on the way.
     QVERIFY(station.dm->InsertRow(Table::Protocolos,
                                   {{"Protocolo", 7}, {"Nome", "RAMPA 7"}, {"TipoErgometro", "E"}}));
     station.progress.calls.clear();
+    station.closeButton = &fechar;
     PrintEvaluation(*station.dm, 1, nullptr, &fechar);
     QCOMPARE(station.previewed, QStringList{QStringLiteral("Aerion - Avaliação1")});
+    QVERIFY(!station.closeEnabledInPreview);
     QCOMPARE(station.messages.messages().size(), 1);
     QVERIFY(station.progress.calls.contains(QStringLiteral("position:100")));
     QCOMPARE(station.progress.calls.last(), QStringLiteral("close"));
