@@ -250,6 +250,18 @@ private:
         auto optional = [&](const char* key, const QString& unit) {
             return v.contains(QLatin1String(key)) ? unit : QString();
         };
+        // The same six rows for either threshold, their captions named after it ("cpFCLV1").
+        auto thresholdRows = [&](const QString& lv) {
+            auto at = [&](const QString& pattern) { return v.value(pattern.arg(lv)); };
+            return std::vector<Row>{
+                {"VO2 em " + lv, at("cpVO2%1Rel"), rel, at("cpVO2%1Abs"), abs},
+                {"FC em " + lv, at("cpFC%1"), bpm, {}, {}},
+                {"% FC Máxima em " + lv, at("cppFCMaxima%1"), pct, {}, {}},
+                {"% VO2 Máximo em " + lv, at("cppVO2Maximo%1"), pct, {}, {}},
+                {"Gasto Energético em " + lv, at("cpGastoEnergetico%1"), kcal, {}, {}},
+                {"MET em " + lv, at("cpMET%1"), met, {}, {}},
+            };
+        };
         const std::array<std::vector<Row>, 5> groups{{
             {{"VO2 Máximo predito no Teste", get("cpVO2MaximoRel"), rel, get("cpVO2MaximoAbs"), abs},
              {"VO2 Máximo est. (Idade/Caract.)", get("cpVO2MaximoEstimadoRel"), rel,
@@ -260,18 +272,8 @@ private:
              {"MET no VO2 Máximo", get("cpMETVO2"), met, {}, {}},
              {"Deficit Aeróbio Funcional", get("cpDeficitFuncional"), pct, {}, {}},
              {"Deficit Cronotrópico", get("cpDeficitCronotropico"), pct, {}, {}}},
-            {{"VO2 em LV1", get("cpVO2LV1Rel"), rel, get("cpVO2LV1Abs"), abs},
-             {"FC em LV1", get("cpFCLV1"), bpm, {}, {}},
-             {"% FC Máxima em LV1", get("cppFCMaximaLV1"), pct, {}, {}},
-             {"% VO2 Máximo em LV1", get("cppVO2MaximoLV1"), pct, {}, {}},
-             {"Gasto Energético em LV1", get("cpGastoEnergeticoLV1"), kcal, {}, {}},
-             {"MET em LV1", get("cpMETLV1"), met, {}, {}}},
-            {{"VO2 em LV2", get("cpVO2LV2Rel"), rel, get("cpVO2LV2Abs"), abs},
-             {"FC em LV2", get("cpFCLV2"), bpm, {}, {}},
-             {"% FC Máxima em LV2", get("cppFCMaximaLV2"), pct, {}, {}},
-             {"% VO2 Máximo em LV2", get("cppVO2MaximoLV2"), pct, {}, {}},
-             {"Gasto Energético em LV2", get("cpGastoEnergeticoLV2"), kcal, {}, {}},
-             {"MET em LV2", get("cpMETLV2"), met, {}, {}}},
+            thresholdRows(QStringLiteral("LV1")),
+            thresholdRows(QStringLiteral("LV2")),
             {{"Carga em LV1", get("cpCargaLV1"), get("cpUnidCargaLV1"), get("cpInclinacaoLV1"),
               optional("cpInclinacaoLV1", incline)},
              {"Carga em LV2", get("cpCargaLV2"), get("cpUnidCargaLv2"), get("cpInclinacaoLV2"),
