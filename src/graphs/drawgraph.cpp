@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,13 @@ QFont LabelFont()
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(9);
     return font;
+}
+
+// The layout's size: a bitmap with a device pixel ratio above 1 (the printed report's graphs) is
+// painted at that many device pixels per pixel of the layout.
+QSize LogicalSize(const QImage& image)
+{
+    return image.deviceIndependentSize().toSize();
 }
 
 bool IsWholeMinute(double seconds)
@@ -103,7 +111,17 @@ public:
         pen.setCapStyle(Qt::SquareCap);
         painter_.setPen(pen);
         painter_.setRenderHint(QPainter::Antialiasing, true);
-        painter_.drawPolyline(curve_.data(), static_cast<int>(curve_.size()));
+        if (painter_.device()->devicePixelRatio() > 1) {
+            // A pen wider than a device pixel strokes a long polyline as one outline, which takes
+            // seconds at print resolution; the same curve as separate segments draws at once.
+            segments_.clear();
+            segments_.reserve(MaxPontos + 1);
+            for (std::size_t i = 1; i < curve_.size(); ++i)
+                segments_.emplace_back(curve_[i - 1], curve_[i]);
+            painter_.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+        } else {
+            painter_.drawPolyline(curve_.data(), static_cast<int>(curve_.size()));
+        }
         painter_.setRenderHint(QPainter::Antialiasing, false);
     }
 
@@ -112,9 +130,11 @@ private:
     std::optional<QFontMetrics> metrics_;
     int stipple_ = 0;
     static thread_local std::vector<QPointF> curve_;
+    static thread_local std::vector<QLineF> segments_;
 };
 
 thread_local std::vector<QPointF> Canvas::curve_;
+thread_local std::vector<QLineF> Canvas::segments_;
 
 class GraphPainter
 {
@@ -166,7 +186,7 @@ private:
         if (graph_.drawnOnce)
             canvas_.fill(g_.left + 1, g_.top + 1, g_.plotRight - 2, g_.plotBottom - 2, Qt::white);
         else if (mode_ == GraphMode::Report)
-            canvas_.frame(0, 0, image_.width() - 1, image_.height() - 1, Qt::black);
+            canvas_.frame(0, 0, LogicalSize(image_).width() - 1, LogicalSize(image_).height() - 1, Qt::black);
         if (changed_.verticalChanged)
             canvas_.frame(g_.left, g_.top, g_.plotRight - 1, g_.plotBottom - 1, Qt::black);
         for (int i = 9; i >= 1; --i)
@@ -324,7 +344,7 @@ QImage WhiteBitmap(QSize size)
 
 void DrawGraph(QImage& image, GraphMode mode, const TDados& dados, TGrafico& graph, GraphOutput output)
 {
-    const ReadOutcome changed = ReadSamples(graph, dados, mode, output, image.size());
+    const ReadOutcome changed = ReadSamples(graph, dados, mode, output, LogicalSize(image));
     if (image.isNull())
         return;
     GraphPainter(image, mode, graph, changed).draw();
