@@ -77,7 +77,7 @@ struct PersonModel
 private:
     bool inRecovery(double seconds) const
     {
-        return recoveryStartSeconds >= 0 && seconds >= recoveryStartSeconds;
+        return recoveryStartSeconds >= 0 && seconds > recoveryStartSeconds;
     }
 
     // The load as a body with the lag `tau` follows it; in recovery the response decays from
