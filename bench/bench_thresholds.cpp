@@ -60,6 +60,8 @@ int main()
     std::mt19937 random(2026);
     Tally detector[2];
     Tally proposal[2];
+    // The heart rate of the sample where the ventilation truly breaks: the best a pick can do.
+    Tally atTruth[2];
     int declined = 0;
     double sampleOffset[2] = {0, 0};
     for (int n = 0; n < Tests; ++n) {
@@ -71,6 +73,10 @@ int main()
         for (int w = 0; w < 2; ++w) {
             const double truth = test.thresholdHeartRate(w + 1);
             proposal[w].add(proposed[w] - truth);
+            const int trueSample =
+                std::clamp(int(std::lround(test.thresholdSeconds(w + 1) / test.samplingPeriod + 0.5)), 1,
+                           dados->NumAmostras);
+            atTruth[w].add(dados->Amostras[trueSample].FC - truth);
             if (!found)
                 continue;
             const int sample = w == 0 ? found->limiar1 : found->limiar2;
@@ -86,14 +92,15 @@ int main()
         << " bpm of the true heart rate (share of all tests; mean absolute error)\n";
     for (int w = 0; w < 2; ++w) {
         out << QStringLiteral("  threshold %1: suggestion %2 % (%3 % of those suggested; %4 bpm, "
-                              "mean sample offset %5), proposal %6 % (%7 bpm)\n")
+                              "mean sample offset %5), proposal %6 % (%7 bpm), true sample %8 %\n")
                    .arg(w + 1)
                    .arg(share(detector[w].within, Tests), 0, 'f', 1)
                    .arg(share(detector[w].within, suggested), 0, 'f', 1)
                    .arg(suggested ? detector[w].absoluteError / suggested : 0, 0, 'f', 2)
                    .arg(suggested ? sampleOffset[w] / suggested : 0, 0, 'f', 2)
                    .arg(share(proposal[w].within, Tests), 0, 'f', 1)
-                   .arg(proposal[w].absoluteError / Tests, 0, 'f', 2);
+                   .arg(proposal[w].absoluteError / Tests, 0, 'f', 2)
+                   .arg(share(atTruth[w].within, Tests), 0, 'f', 1);
     }
 
     // The largest test: one sample a second for 17280 s.

@@ -24,6 +24,8 @@ namespace {
 constexpr long long ExhaustivePairs = 40000;
 constexpr int CoarsePoints = 200;
 constexpr int CandidatesRefined = 4;
+// Joins are placed to a quarter of a step in the end.
+constexpr double FineStep = 0.25;
 // A join must remove at least this many times the misfit one value leaves around the fit (the
 // values are a running mean of three, so neighbouring misfits are alike and count less).
 constexpr double MinimumGain = 30;
@@ -31,14 +33,15 @@ constexpr double MinimumGain = 30;
 constexpr int SettlingSeconds = 60;
 
 // Least squares of values at x = i / (n - 1) against 1, x and one "hinge" per join: a line that
-// is 0 up to the join and rises from it, (x - join)+. When the values are running means of the
-// last three (meanOfThree), each hinge is taken through the same mean: it is then the hinge one
-// step later, except at that step, where it is a third of a step instead of 0.
+// is 0 up to the join and rises from it, (x - join)+. Joins may lie between positions. When the
+// values are running means of the last three (meanOfThree), each hinge is taken through the same
+// mean: a hinge one step later, with what the mean makes of the bend at the two positions after
+// the join added.
 class SegmentFit
 {
 public:
     SegmentFit(std::span<const double> values, bool meanOfThree)
-        : m_n(int(values.size())), m_step(m_n > 1 ? 1.0 / (m_n - 1) : 1.0), m_shift(meanOfThree ? 1 : 0),
+        : m_n(int(values.size())), m_step(m_n > 1 ? 1.0 / (m_n - 1) : 1.0), m_meanOfThree(meanOfThree),
           m_c(m_n + 1), m_x(m_n + 1), m_xx(m_n + 1), m_y(m_n + 1), m_xy(m_n + 1), m_values(m_n)
     {
         double mean = 0;
@@ -66,7 +69,7 @@ public:
 
     // The misfit with joins at a < b (positions); coefficients into beta: level, slope, and the
     // change of slope at a and at b. Infinite when the system is singular.
-    double withJoins(int a, int b, std::array<double, 4>* beta = nullptr) const
+    double withJoins(double a, double b, std::array<double, 4>* beta = nullptr) const
     {
         const Hinge ha = hinge(a);
         const Hinge hb = hinge(b);
@@ -82,7 +85,7 @@ public:
     }
 
     // The misfit with the single join at a.
-    double withJoin(int a) const
+    double withJoin(double a) const
     {
         const Hinge h = hinge(a);
         const double g[3][3] = {
@@ -101,34 +104,77 @@ public:
     }
 
 private:
-    // A hinge rising from position `at`, plus `extra` at `at` itself, and its sums.
+    // A line rising from 0 at x = t, counted from position `from` on, plus `extra` at up to two
+    // positions; with its sums.
     struct Hinge
     {
-        int at;
-        double extra;
-        double sum, xSum, ySum, squares;
+        int from = 0;
+        double t = 0;
+        int points = 0;
+        std::array<int, 2> point{};
+        std::array<double, 2> extra{};
+        double sum = 0, xSum = 0, ySum = 0, squares = 0;
     };
 
-    Hinge hinge(int join) const
+    Hinge hinge(double join) const
     {
-        const int at = std::min(join + m_shift, m_n - 1);
-        const double extra = m_shift ? m_step / 3 : 0;
-        const double t = at * m_step;
-        return {at,
-                extra,
-                m_x[at] - t * m_c[at] + extra,
-                m_xx[at] - t * m_x[at] + extra * t,
-                m_xy[at] - t * m_y[at] + extra * m_values[at],
-                m_xx[at] - 2 * t * m_x[at] + t * t * m_c[at] + extra * extra};
+        const int j = int(std::floor(join));
+        const double f = join - j;
+        Hinge h;
+        if (m_meanOfThree) {
+            // The mean of the bent line over i - 2 .. i: a third of its rise at j + 1, then the
+            // line one step later (with f / 3 more at j + 2, where it has just begun).
+            h.from = j + 2;
+            h.t = (join + 1) * m_step;
+            for (const auto& [at, extra] : {std::pair{j + 1, (1 - f) / 3 * m_step}, {j + 2, f / 3 * m_step}})
+                if (at >= 0 && at < m_n && extra != 0) {
+                    h.point[h.points] = at;
+                    h.extra[h.points++] = extra;
+                }
+        } else {
+            h.from = j + 1;
+            h.t = join * m_step;
+        }
+        h.from = std::clamp(h.from, 0, m_n);
+        h.sum = m_x[h.from] - h.t * m_c[h.from];
+        h.xSum = m_xx[h.from] - h.t * m_x[h.from];
+        h.ySum = m_xy[h.from] - h.t * m_y[h.from];
+        for (int p = 0; p < h.points; ++p) {
+            h.sum += h.extra[p];
+            h.xSum += h.extra[p] * h.point[p] * m_step;
+            h.ySum += h.extra[p] * m_values[h.point[p]];
+        }
+        h.squares = products(h, h);
+        return h;
     }
 
-    // The sum of the products of two hinges, `early` rising first: both rise after the later one;
-    // the later one's extra meets the early one already risen.
-    double products(const Hinge& early, const Hinge& late) const
+    double line(const Hinge& h, int i) const { return i >= h.from ? i * m_step - h.t : 0; }
+    double value(const Hinge& h, int i) const
     {
-        const double t = early.at * m_step;
-        const double u = late.at * m_step;
-        return m_xx[late.at] - (t + u) * m_x[late.at] + t * u * m_c[late.at] + late.extra * (u - t);
+        double v = line(h, i);
+        for (int p = 0; p < h.points; ++p)
+            if (h.point[p] == i)
+                v += h.extra[p];
+        return v;
+    }
+
+    // The sum of the products of two hinges: their lines where both rise, then what the extras
+    // change at their positions.
+    double products(const Hinge& h, const Hinge& k) const
+    {
+        const int from = std::max(h.from, k.from);
+        double sum = m_xx[from] - (h.t + k.t) * m_x[from] + h.t * k.t * m_c[from];
+        std::array<int, 4> seen{};
+        int count = 0;
+        for (const Hinge* owner : {&h, &k})
+            for (int p = 0; p < owner->points; ++p) {
+                const int i = owner->point[p];
+                if (std::find(seen.begin(), seen.begin() + count, i) != seen.begin() + count)
+                    continue;
+                seen[count++] = i;
+                sum += value(h, i) * value(k, i) - line(h, i) * line(k, i);
+            }
+        return sum;
     }
 
     // Cholesky of the normal equations; the misfit is the total less what the fit explains.
@@ -172,7 +218,7 @@ private:
 
     int m_n;
     double m_step;
-    int m_shift;
+    bool m_meanOfThree;
     std::vector<double> m_c, m_x, m_xx, m_y, m_xy, m_values;
     double m_yy = 0;
     double m_xxx = 0, m_xxxx = 0, m_xxy = 0;
@@ -180,8 +226,8 @@ private:
 
 struct Pair
 {
-    int a = 0;
-    int b = 0;
+    double a = 0;
+    double b = 0;
     double misfit = std::numeric_limits<double>::infinity();
 };
 
@@ -192,9 +238,9 @@ struct PairSearch
     int n;
     int minimum;
 
-    bool valid(int a, int b) const { return a >= minimum && b - a >= minimum && n - 1 - b >= minimum; }
+    bool valid(double a, double b) const { return a >= minimum && b - a >= minimum && n - 1 - b >= minimum; }
 
-    Pair at(int a, int b) const { return {a, b, fit.withJoins(a, b)}; }
+    Pair at(double a, double b) const { return {a, b, fit.withJoins(a, b)}; }
 
     // Every pair on a grid of `step` from the first valid position; the best `keep` into best.
     void grid(int step, std::vector<Pair>& best, size_t keep) const
@@ -205,14 +251,24 @@ struct PairSearch
     }
 
     // Around `centre`, `reach` either way, with a step `step`.
-    Pair around(Pair centre, int reach, int step) const
+    Pair around(Pair centre, double reach, double step) const
     {
         Pair best = centre;
-        for (int a = centre.a - reach; a <= centre.a + reach; a += step)
-            for (int b = centre.b - reach; b <= centre.b + reach; b += step)
+        for (double a = centre.a - reach; a <= centre.a + reach + 1e-9; a += step)
+            for (double b = centre.b - reach; b <= centre.b + reach + 1e-9; b += step)
                 if (valid(a, b))
                     if (const Pair p = at(a, b); p.misfit < best.misfit)
                         best = p;
+        return best;
+    }
+
+    // The best single join within `reach` of `centre`.
+    double single(double centre, double reach) const
+    {
+        double best = std::numeric_limits<double>::infinity();
+        for (double a = std::max(1.0, centre - reach); a <= std::min(n - 2.0, centre + reach) + 1e-9;
+             a += FineStep)
+            best = std::min(best, fit.withJoin(a));
         return best;
     }
 
@@ -228,13 +284,14 @@ struct PairSearch
     }
 };
 
+// The best pair on whole positions, then between them.
 Pair BestPair(const PairSearch& search)
 {
     const long long positions = search.n - 3LL * search.minimum;
     std::vector<Pair> best;
     if (positions * positions / 2 <= ExhaustivePairs) {
         search.grid(1, best, 1);
-        return best.empty() ? Pair{} : best.front();
+        return best.empty() ? Pair{} : search.around(best.front(), 1 - FineStep, FineStep);
     }
     const int coarse = int((search.n + CoarsePoints - 1) / CoarsePoints);
     search.grid(coarse, best, CandidatesRefined);
@@ -245,7 +302,7 @@ Pair BestPair(const PairSearch& search)
             p = search.around(p, reach, step);
             reach = step;
         }
-        p = search.around(p, 1, 1);
+        p = search.around(search.around(p, 1, 1), 1 - FineStep, FineStep);
         if (p.misfit < winner.misfit)
             winner = p;
     }
@@ -267,14 +324,16 @@ std::optional<Breakpoints> FindBreakpoints(std::span<const double> values, int m
     if (n - 1 < 3 * minimum || n < 6)
         return std::nullopt;
     const SegmentFit fit(values, meanOfThree);
-    const Pair best = BestPair({fit, n, minimum});
+    const PairSearch search{fit, n, minimum};
+    const Pair best = BestPair(search);
     std::array<double, 4> beta{};
     const double misfit = fit.withJoins(best.a, best.b, &beta);
     if (!std::isfinite(misfit) || !(beta[2] > 0) || !(beta[3] > 0))
         return std::nullopt;
-    // What each join adds over the fit with the other one alone.
-    const double withoutFirst = fit.withJoin(best.b);
-    const double withoutSecond = fit.withJoin(best.a);
+    // What each join adds over the fit with the other one alone, placed anew close by (a single
+    // sharp bend would otherwise pass for two joins on either side of it).
+    const double withoutFirst = search.single(best.b, 2);
+    const double withoutSecond = search.single(best.a, 2);
     const double gain = std::min({withoutFirst, withoutSecond, fit.parabola()}) - misfit;
     const double negligible = 1e-9 * (fit.total() + 1e-9);
     if (!(gain > negligible))
@@ -284,7 +343,7 @@ std::optional<Breakpoints> FindBreakpoints(std::span<const double> values, int m
         return std::nullopt;
     const double confidence =
         std::min((withoutFirst - misfit) / withoutFirst, (withoutSecond - misfit) / withoutSecond);
-    return Breakpoints{best.a, best.b, confidence};
+    return Breakpoints{int(std::lround(best.a)), int(std::lround(best.b)), confidence};
 }
 
 int ExerciseEnd(const TDados& dados, int recoveryStart)
