@@ -151,6 +151,8 @@ void TestVentilatoryThresholds::noClearBreakpoints_data()
     // Breaks buried in noise.
     QTest::newRow("noisy") << values(
         {.n = 40, .first = 13, .second = 27, .slope2 = 0.8, .slope3 = 1.2, .noise = 0.1});
+    // One sharp bend between two samples is not two thresholds.
+    QTest::newRow("one break") << values({.n = 80, .first = 47, .second = 47, .slope2 = 3, .noise = 0.01});
     // Ventilation that levels off instead of steepening.
     QTest::newRow("levelling off") << values(
         {.n = 80, .first = 25, .second = 55, .slope1 = 2, .slope2 = 1, .slope3 = 0.2});
