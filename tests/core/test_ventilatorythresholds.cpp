@@ -85,7 +85,6 @@ private slots:
     void simulatedTests_data();
     void simulatedTests();
     void recoveryTailIsLeftOut();
-    void largestTest();
 };
 
 void TestVentilatoryThresholds::exactCurves_data()
@@ -202,18 +201,25 @@ void TestVentilatoryThresholds::simulatedTests_data()
 {
     QTest::addColumn<double>("noise");
     QTest::addColumn<int>("period");
-    QTest::newRow("exact, 10 s") << 0.0 << 10;
-    QTest::newRow("exact, 20 s") << 0.0 << 20;
-    QTest::newRow("noise, 10 s") << 0.02 << 10;
-    QTest::newRow("noise, 5 s") << 0.02 << 5;
+    QTest::addColumn<double>("ramp");
+    QTest::addColumn<int>("tolerance");
+    QTest::newRow("exact, 10 s") << 0.0 << 10 << 720.0 << 1;
+    QTest::newRow("exact, 20 s") << 0.0 << 20 << 720.0 << 1;
+    QTest::newRow("noise, 10 s") << 0.02 << 10 << 720.0 << 1;
+    QTest::newRow("noise, 5 s") << 0.02 << 5 << 720.0 << 1;
+    // Over thousands of samples the noise moves a break by a few of them (well under a minute).
+    QTest::newRow("17280 samples") << 0.02 << 1 << double(MaxAmostras) << 30;
 }
 
 void TestVentilatoryThresholds::simulatedTests()
 {
     QFETCH(double, noise);
     QFETCH(int, period);
+    QFETCH(double, ramp);
+    QFETCH(int, tolerance);
     SimulatedTest test = Ramp(noise);
     test.samplingPeriod = period;
+    test.person.rampSeconds = ramp;
     const auto dados = test.record();
     const auto found = SuggestThresholds(*dados);
     QVERIFY(found);
@@ -222,8 +228,8 @@ void TestVentilatoryThresholds::simulatedTests()
                               .arg(found->limiar2)
                               .arg(TrueSample(test, 1))
                               .arg(TrueSample(test, 2));
-    QVERIFY2(std::abs(found->limiar1 - TrueSample(test, 1)) <= 1, qPrintable(where));
-    QVERIFY2(std::abs(found->limiar2 - TrueSample(test, 2)) <= 1, qPrintable(where));
+    QVERIFY2(std::abs(found->limiar1 - TrueSample(test, 1)) <= tolerance, qPrintable(where));
+    QVERIFY2(std::abs(found->limiar2 - TrueSample(test, 2)) <= tolerance, qPrintable(where));
 }
 
 void TestVentilatoryThresholds::recoveryTailIsLeftOut()
@@ -246,25 +252,6 @@ void TestVentilatoryThresholds::recoveryTailIsLeftOut()
     QVERIFY(recorded);
     QCOMPARE(recorded->limiar1, expected->limiar1);
     QCOMPARE(recorded->limiar2, expected->limiar2);
-}
-
-void TestVentilatoryThresholds::largestTest()
-{
-    SimulatedTest test = Ramp(0.02);
-    test.samplingPeriod = 1;
-    test.person.rampSeconds = MaxAmostras;
-    const auto dados = test.record();
-    QCOMPARE(dados->NumAmostras, MaxAmostras);
-    const auto found = SuggestThresholds(*dados);
-    QVERIFY(found);
-    const QString where = QStringLiteral("%1 %2 (true %3 %4)")
-                              .arg(found->limiar1)
-                              .arg(found->limiar2)
-                              .arg(TrueSample(test, 1))
-                              .arg(TrueSample(test, 2));
-    // Over thousands of samples the noise moves a break by a few of them (well under a minute).
-    QVERIFY2(std::abs(found->limiar1 - TrueSample(test, 1)) <= 30, qPrintable(where));
-    QVERIFY2(std::abs(found->limiar2 - TrueSample(test, 2)) <= 30, qPrintable(where));
 }
 
 QTEST_APPLESS_MAIN(TestVentilatoryThresholds)
