@@ -44,7 +44,15 @@ const QString editModePick =
     QStringLiteral("Para selecionar a FC Limiar os dados da Avaliação (tabela ao lado) "
                    "não devem estar em modo de Edição!\rSalve ou Cancele as Alterações");
 
-// imGfc: the graph picture at scale 1; it reports where the pointer is and when it is clicked.
+// A suggested threshold on the graph: a dashed vertical line at x, its caption at the top.
+struct GraphMark
+{
+    int x = 0;
+    QString caption;
+};
+
+// imGfc: the graph picture at scale 1, with the suggested thresholds marked over it; it reports
+// where the pointer is and when it is clicked.
 class GraphPicture : public QWidget
 {
 public:
@@ -57,12 +65,40 @@ public:
     std::function<void(int x)> pointed;
     std::function<void()> clicked;
 
+    // The marks between the plot's top and bottom.
+    void setMarks(QList<GraphMark> marks, int top, int bottom)
+    {
+        m_marks = std::move(marks);
+        m_top = top;
+        m_bottom = bottom;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         painter.drawImage(0, 0, m_picture);
+        painter.setFont(ui::ArialPixels(11, true));
+        const QFontMetrics metrics(painter.font());
+        int captionTop = m_top + 2;
+        for (const GraphMark& mark : m_marks) {
+            painter.setPen(QPen(MarkColour, 1, Qt::DashLine));
+            painter.drawLine(mark.x, m_top, mark.x, m_bottom);
+            // The caption beside the line, on the side with room; the second one lower down.
+            QRect box = metrics.boundingRect(mark.caption).adjusted(-3, -1, 3, 1);
+            box.moveTop(captionTop);
+            if (mark.x + 3 + box.width() < width())
+                box.moveLeft(mark.x + 3);
+            else
+                box.moveRight(mark.x - 3);
+            painter.fillRect(box, Qt::white);
+            painter.setPen(MarkColour);
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+            painter.drawText(box, Qt::AlignCenter, mark.caption);
+            captionTop += box.height() + 4;
+        }
     }
     void mouseMoveEvent(QMouseEvent* event) override { pointed(event->position().toPoint().x()); }
     // The pointer's place is taken again at the press, so a click picks what lies under it.
@@ -78,7 +114,11 @@ protected:
     }
 
 private:
+    static constexpr QColor MarkColour{0, 128, 0};
     const QImage& m_picture;
+    QList<GraphMark> m_marks;
+    int m_top = 0;
+    int m_bottom = 0;
 };
 
 // The table's titles in two lines, 2 and 15 pixels below the top of the 30-pixel title row, each
@@ -266,6 +306,7 @@ TfrmFCLimiar::TfrmFCLimiar(TDados& dados, const TProtocolo& protocolo, int sampl
     ui::InstallEnterMovesOn(this);
 
     PreencherTabela();
+    suggest();
     DesenharGrafico();
     cpObs->setPlainText(m_dados.Observacao);
 }
@@ -363,6 +404,9 @@ QWidget* TfrmFCLimiar::buildTopPanel()
         row->addWidget(box);
         row->addSpacing(10);
     }
+    btSugerir = MakeButton(QStringLiteral("&Sugerir"), "btSugerir");
+    connect(btSugerir, &QPushButton::clicked, this, &TfrmFCLimiar::sugerir);
+    row->addWidget(btSugerir);
     row->addStretch();
 
     // Their own group, apart from the thresholds' radio buttons.
@@ -461,6 +505,7 @@ void TfrmFCLimiar::GravarTabela()
         cpFCLimiar1->clear();
     if (cleared.limiar2)
         cpFCLimiar2->clear();
+    suggest();
 }
 
 void TfrmFCLimiar::DesenharGrafico()
@@ -468,7 +513,34 @@ void TfrmFCLimiar::DesenharGrafico()
     SetupThresholdGraph(*m_graph, rbVE4->isChecked(), cbExibirFC->isChecked());
     m_picture = WhiteBitmap(GraphSize);
     DrawGraph(m_picture, GraphMode::Live, m_dados, *m_graph, GraphOutput::Screen);
-    imGfc->update();
+    showSuggestion();
+}
+
+void TfrmFCLimiar::suggest()
+{
+    m_suggestion = SuggestThresholds(m_dados);
+    btSugerir->setEnabled(m_suggestion && !m_editMode);
+    btSugerir->setToolTip(m_suggestion
+                              ? QStringLiteral("Preenche as duas FC Limiar com os limiares "
+                                               "ventilatórios sugeridos (linhas tracejadas no gráfico)")
+                              : QStringLiteral("A curva de VE não mostra limiares claros"));
+}
+
+void TfrmFCLimiar::showSuggestion()
+{
+    QList<GraphMark> marks;
+    if (m_suggestion) {
+        const auto mark = [&](const char* name, int sample) {
+            const int x = GraphXOfSample(sample, *m_graph, m_samplingPeriod);
+            if (x >= 0)
+                marks.append({x, QStringLiteral("%1 %2 bpm")
+                                     .arg(QLatin1String(name))
+                                     .arg(PointedHeartRate(m_dados, sample))});
+        };
+        mark("LV1", m_suggestion->limiar1);
+        mark("LV2", m_suggestion->limiar2);
+    }
+    static_cast<GraphPicture*>(imGfc)->setMarks(marks, m_graph->geometry.top, m_graph->geometry.plotBottom);
 }
 
 void TfrmFCLimiar::pointAt(int x)
@@ -489,8 +561,23 @@ QLineEdit* TfrmFCLimiar::chosenBox() const
 
 void TfrmFCLimiar::pick(const QString& heartRate, int sample)
 {
-    chosenBox()->setText(heartRate);
-    (rbFCLimiar1->isChecked() ? m_dados.FCLimiar1Amostra : m_dados.FCLimiarAmostra) = sample;
+    setThreshold(rbFCLimiar1->isChecked(), heartRate, sample);
+}
+
+void TfrmFCLimiar::setThreshold(bool limiar1, const QString& heartRate, int sample)
+{
+    (limiar1 ? cpFCLimiar1 : cpFCLimiar2)->setText(heartRate);
+    (limiar1 ? m_dados.FCLimiar1Amostra : m_dados.FCLimiarAmostra) = sample;
+}
+
+void TfrmFCLimiar::sugerir()
+{
+    if (!m_suggestion || m_editMode)
+        return;
+    setThreshold(true, QString::number(PointedHeartRate(m_dados, m_suggestion->limiar1)),
+                 m_suggestion->limiar1);
+    setThreshold(false, QString::number(PointedHeartRate(m_dados, m_suggestion->limiar2)),
+                 m_suggestion->limiar2);
 }
 
 void TfrmFCLimiar::pickFromGraph()
@@ -524,6 +611,8 @@ void TfrmFCLimiar::setEditMode(bool on)
     btSalvarDados->setVisible(on);
     btCancelarDados->setVisible(on);
     btExcluirRegistros->setEnabled(on);
+    // The suggestion belongs to the samples as saved, not to the edits under way.
+    btSugerir->setEnabled(m_suggestion && !on);
     const QModelIndex current = dbInfo->currentIndex();
     dbInfo->clearSelection();
     if (current.isValid())

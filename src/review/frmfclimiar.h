@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/records.h"
+#include "core/ventilatorythresholds.h"
 
 #include <QDialog>
 #include <QImage>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -37,6 +39,8 @@ public:
     const QImage& picture() const { return m_picture; }
     const TGrafico& graph() const { return *m_graph; }
     bool editMode() const { return m_editMode; }
+    // The ventilatory thresholds suggested for the samples as they stand (marked on the graph).
+    const std::optional<SuggestedThresholds>& suggestion() const { return m_suggestion; }
 
     // PreencherTabela, GravarTabela and DesenharGrafico.
     void PreencherTabela();
@@ -64,7 +68,13 @@ private:
     // A double-click on a table row picks its heart rate.
     void pickFromRow();
     void pick(const QString& heartRate, int sample);
+    void setThreshold(bool limiar1, const QString& heartRate, int sample);
     QLineEdit* chosenBox() const;
+    // The suggestion for the samples as they stand, its marks and its button.
+    void suggest();
+    void showSuggestion();
+    // "&Sugerir": both thresholds from the suggestion, as two picks would set them.
+    void sugerir();
 
     void editarTabela();
     void salvarDados();
@@ -85,11 +95,13 @@ private:
     ThresholdTable* m_table;
     bool m_editMode = false;
     bool m_closeAllowed = false;
+    std::optional<SuggestedThresholds> m_suggestion;
 
     QRadioButton* rbFCLimiar1 = nullptr;
     QRadioButton* rbFCLimiar2 = nullptr;
     QLineEdit* cpFCLimiar1 = nullptr;
     QLineEdit* cpFCLimiar2 = nullptr;
+    QPushButton* btSugerir = nullptr;
     QRadioButton* rbVE = nullptr;
     QRadioButton* rbVE4 = nullptr;
     QCheckBox* cbExibirFC = nullptr;

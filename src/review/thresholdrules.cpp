@@ -5,6 +5,7 @@
 #include "core/rounding.h"
 #include "graphs/grafico.h"
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -48,6 +49,14 @@ int SampleUnderPointer(int x, const TGrafico& graph, int samplingPeriod)
     if (sample > MaxAmostras + 1)
         return MaxAmostras + 1;
     return RoundHalfEven(sample);
+}
+
+int GraphXOfSample(int n, const TGrafico& graph, int samplingPeriod)
+{
+    const double pixelsPerSecond = graph.horizontal.series[1].pixelsPerUnit;
+    if (!(pixelsPerSecond > 0))
+        return -1;
+    return int(std::lround(graph.geometry.left + double(n) * samplingPeriod * pixelsPerSecond));
 }
 
 int PointedHeartRate(const TDados& dados, int n)

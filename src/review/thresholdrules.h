@@ -19,6 +19,10 @@ QString ProposedLimiar2Text(int fcMaxAtingida);
 // and while nothing has been drawn. Past the last sample the number goes on past NumAmostras.
 int SampleUnderPointer(int x, const TGrafico& graph, int samplingPeriod);
 
+// Where sample n lies on the graph as last drawn, the other way round from SampleUnderPointer;
+// -1 while nothing has been drawn.
+int GraphXOfSample(int n, const TGrafico& graph, int samplingPeriod);
+
 // The heart rate shown for sample n: 0 for a number the record does not hold (samples after the
 // last one are empty, and nothing beyond the record's capacity is read).
 int PointedHeartRate(const TDados& dados, int n);

@@ -90,8 +90,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption ramp(QStringLiteral("ramp"),
                                   QStringLiteral("Seconds from rest to the maximal load (720)."),
                                   QStringLiteral("SECONDS"));
+    const QCommandLineOption thresholds(
+        QStringLiteral("thresholds"),
+        QStringLiteral("Where the ventilation steepens, as fractions of the maximal load (0.55,0.85)."),
+        QStringLiteral("FIRST,SECOND"));
     parser.addOptions({link, device, silent, noise, badChecksums, dropout, noBeats, noPulses, verbose, unplug,
-                       age, restRate, leadIn, ramp});
+                       age, restRate, leadIn, ramp, thresholds});
     const QCommandLineOption control = CalibrationControlOption();
     parser.addOption(control);
     parser.process(app);
@@ -122,6 +126,19 @@ int main(int argc, char* argv[])
         options.person.leadInSeconds = parser.value(leadIn).toDouble();
     if (parser.isSet(ramp) && parser.value(ramp).toDouble() > 0)
         options.person.rampSeconds = parser.value(ramp).toDouble();
+    if (parser.isSet(thresholds)) {
+        const QStringList parts = parser.value(thresholds).split(u',');
+        bool firstOk = false;
+        bool secondOk = false;
+        const double first = parts.value(0).toDouble(&firstOk);
+        const double second = parts.value(1).toDouble(&secondOk);
+        if (parts.size() != 2 || !firstOk || !secondOk || !(0 < first && first < second && second < 1)) {
+            std::fprintf(stderr, "interface-sim: thresholds must be two fractions 0 < FIRST < SECOND < 1\n");
+            return 2;
+        }
+        options.person.threshold1 = first;
+        options.person.threshold2 = second;
+    }
 
     // The slave stays open here too, so the master sees no hang-up between the station's opens.
     TerminalPair pair;
