@@ -17,7 +17,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME aerion)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Exercise-test station and treadmill controller bench tool")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "aerion is the station of an exercise-test laboratory: persons, groups, evaluators and\n"
     "protocols; live tests with the Interface sensor box over a serial line; thresholds, reports\n"
     "and spreadsheet exports. KinProtocolo is the bench tool of the treadmill's controller board.\n"
