@@ -9,6 +9,7 @@
 #include "evaluation/liverunwindow.h"
 #include "evaluation/readingpump.h"
 #include "evaluation/sensoricongroup.h"
+#include "evaluation/stationdialogs.h"
 #include "graphs/frmconfgrafico.h"
 #include "registries/frmcadavaliados.h"
 #include "registries/frmcadgrupos.h"
@@ -328,6 +329,8 @@ void TfrmPrincipal::createEvaluation()
     m_evaluation = std::make_unique<LiveEvaluation>(*m_dados, *m_protocolo, *m_runWindow, *m_liveGraph,
                                                     *m_pump, m_linkClock.get());
     m_runWindow->connectControls(*m_evaluation);
+    setRunDialogs(std::make_unique<StationDialogs>(*this));
+    setEndOfTest([this](const FinishedEvaluation& finished) { StoreFinishedTest(*this, finished); });
 }
 
 void TfrmPrincipal::setRunDialogs(std::unique_ptr<RunDialogs> dialogs)

@@ -86,7 +86,8 @@ public:
     TDados& dados() { return *m_dados; }
     TProtocolo& protocolo() { return *m_protocolo; }
     // "Nova": the evaluation run, the dialogs it opens, and what takes a finished test (the
-    // threshold dialog and the store). Without dialogs "Nova" does nothing.
+    // threshold dialog and the store). The station's own are set at construction; tests may
+    // replace them.
     LiveEvaluation& evaluation() { return *m_evaluation; }
     void setRunDialogs(std::unique_ptr<RunDialogs> dialogs);
     void setEndOfTest(std::function<void(const FinishedEvaluation&)> endOfTest);

@@ -2,8 +2,8 @@
 
 #include "core/format.h"
 #include "core/rounding.h"
+#include "output/templates.h"
 #include "store/tablemodel.h"
-#include "store/templates.h"
 
 #include <cmath>
 #include <limits>
@@ -59,16 +59,6 @@ QStringList NiveisDeAptidao(bool cycleProtocol)
     return {NivelAtivo, NivelSedentario};
 }
 
-QString SpreadsheetWarning(const SpreadsheetApp& app)
-{
-    if (!app.available)
-        return QStringLiteral("Não foi possível iniciar o Excel! Verifique se o mesmo está instalado "
-                              "corretamente");
-    if (app.version < 12)
-        return QStringLiteral("Versão do Excel não suportada! Utilize o Excel 2007 ou superior.");
-    return {};
-}
-
 QString EvaluatorKey(const TableModel& avaliadores, const QString& nome)
 {
     if (!nome.isEmpty()) {
@@ -119,7 +109,11 @@ TemplateVerdict CheckTemplate(bool exportAfterTest, int position, const QString&
         return TemplateVerdict::Pass;
     if (position < 0)
         return TemplateVerdict::NoTemplate;
-    if (position == 0 || VerificarModelo(templatePath).found)
+    if (position == 0)
+        return TemplateVerdict::Pass;
+    // A template that cannot be read has no data sheet either.
+    int sheet = 0;
+    if (VerificarModelo(templatePath, sheet) && sheet > 0)
         return TemplateVerdict::Pass;
     return TemplateVerdict::NoDataSheet;
 }

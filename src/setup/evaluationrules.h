@@ -17,7 +17,6 @@ inline const QString NivelAtivo = QStringLiteral("ATIVO/ATLETA");
 inline const QString NivelSedentario = QStringLiteral("SEDENTÁRIO");
 inline const QString NivelCiclista = QStringLiteral("CICLISTA");
 inline const QString GrupoIndividual = QStringLiteral("INDIVIDUAL");
-inline const QString BlankWorkbookText = QStringLiteral("Pasta de trabalho em branco (Padrão)");
 
 inline const QString PesoInvalidoText = QStringLiteral("O Peso informado não é válido!");
 inline const QString GorduraInvalidaText = QStringLiteral("O % de Gordura informado não é válido!");
@@ -35,16 +34,6 @@ FieldExit GorduraExit(const QString& text);
 // The fitness levels offered, sorted: "ATIVO/ATLETA" and "SEDENTÁRIO", and "CICLISTA" once
 // while a cycle protocol is chosen.
 QStringList NiveisDeAptidao(bool cycleProtocol);
-
-// The spreadsheet application as the dialog sees it. The built-in writer is always there and
-// answers as a current version.
-struct SpreadsheetApp
-{
-    bool available = true;
-    int version = 16;
-};
-// Why the export options are off: the start failure or the old version; empty when they are on.
-QString SpreadsheetWarning(const SpreadsheetApp& app);
 
 // The evaluator's key as text: the number of the first evaluator named `nome` (in any case),
 // "0" when there is none (the empty entry included).

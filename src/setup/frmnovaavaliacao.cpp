@@ -2,13 +2,13 @@
 
 #include "core/format.h"
 #include "graphs/frmconfgrafico.h"
+#include "output/templates.h"
 #include "registries/windowparts.h"
 #include "setup/evaluationchoices.h"
 #include "setup/frmfcrepouso.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
-#include "store/templates.h"
 #include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
@@ -78,14 +78,14 @@ QGroupBox* Group(const QString& title, QGridLayout* grid)
 } // namespace
 
 TfrmNovaAvaliacao::TfrmNovaAvaliacao(TfrmDM& dm, InterfaceLink& link, QWidget* parent,
-                                     SpreadsheetApp spreadsheet)
+                                     const std::optional<QString>& spreadsheetVersion)
     : QDialog(parent), m_dm(dm), m_link(link), m_choices(new TEvaluationChoices(dm, this))
 {
     setObjectName(QStringLiteral("frmNovaAvaliacao"));
     setWindowTitle(QStringLiteral("Nova Avaliação"));
     buildWindow();
 
-    const QString warning = SpreadsheetWarning(spreadsheet);
+    const QString warning = SpreadsheetWarning(spreadsheetVersion);
     if (!warning.isEmpty()) {
         for (QWidget* control :
              {static_cast<QWidget*>(cpExportarAutoExcel), static_cast<QWidget*>(lbPlanilhaModelo),
@@ -95,7 +95,7 @@ TfrmNovaAvaliacao::TfrmNovaAvaliacao(TfrmDM& dm, InterfaceLink& link, QWidget* p
         }
     }
     m_choices->FillLists();
-    cpPlanilhaModelo->addItem(ui::Picture(QStringLiteral("imIconExcelNew")), BlankWorkbookText);
+    cpPlanilhaModelo->addItem(ui::Picture(QStringLiteral("imIconExcelNew")), BlankWorkbookItem);
     for (const QString& name : ListarModelos(Paths().templatesFolder))
         cpPlanilhaModelo->addItem(ui::Picture(QStringLiteral("imIconExcelModel")), name);
     cpPlanilhaModelo->setCurrentIndex(0);

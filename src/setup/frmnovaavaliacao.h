@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "output/templates.h"
 #include "setup/evaluationrules.h"
 #include "setup/newevaluation.h"
 
@@ -44,7 +45,7 @@ public:
     using ParametersOpener = std::function<void(QWidget* parent)>;
 
     TfrmNovaAvaliacao(TfrmDM& dm, InterfaceLink& link, QWidget* parent = nullptr,
-                      SpreadsheetApp spreadsheet = {});
+                      const std::optional<QString>& spreadsheetVersion = SpreadsheetVersion());
 
     // Shows the evaluation's number and date, enables the rest-heart-rate reading when the heart
     // rate comes from the receiver ("AquisicaoFC"), and, when "ManterDados" is set, restores the

@@ -3,6 +3,8 @@
 // Independent readers of written workbooks: Debian's openpyxl (through xlsxread.py) and
 // LibreOffice headless (CSV of every sheet). Both are real programs run on the written file.
 
+#include "support/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +18,6 @@
 #include <QTest>
 #include <QUrl>
 #include <optional>
-
-inline QString SourceFile(const QString& relative)
-{
-    return qEnvironmentVariable("AERION_SOURCE_DIR") + u'/' + relative;
-}
 
 // openpyxl's reading of the workbook: see tests/output/xlsxread.py for the layout.
 inline QJsonObject ReadWithOpenpyxl(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "setup/countdown.h"
 #include "setup/evaluationrules.h"
+#include "support/files.h"
 
 #include <QTest>
 
@@ -43,7 +44,6 @@ private slots:
     void startChecks();
     void massRewrittenOnlyAfterThePersonChecks();
     void fitnessLevels();
-    void spreadsheetWarning();
     void templateCheck();
     void countdownText_data();
     void countdownText();
@@ -213,23 +213,14 @@ void TestEvaluationRules::fitnessLevels()
     QCOMPARE(NiveisDeAptidao(true), (QStringList{"ATIVO/ATLETA", "CICLISTA", "SEDENTÁRIO"}));
 }
 
-void TestEvaluationRules::spreadsheetWarning()
-{
-    QVERIFY(SpreadsheetWarning({}).isEmpty());
-    QCOMPARE(
-        SpreadsheetWarning({false, 0}),
-        QStringLiteral("Não foi possível iniciar o Excel! Verifique se o mesmo está instalado corretamente"));
-    QCOMPARE(SpreadsheetWarning({true, 11}),
-             QStringLiteral("Versão do Excel não suportada! Utilize o Excel 2007 ou superior."));
-    QVERIFY(SpreadsheetWarning({true, 12}).isEmpty());
-}
-
 void TestEvaluationRules::templateCheck()
 {
     QCOMPARE(CheckTemplate(false, -1, {}), TemplateVerdict::Pass);
     QCOMPARE(CheckTemplate(true, -1, {}), TemplateVerdict::NoTemplate);
     QCOMPARE(CheckTemplate(true, 0, {}), TemplateVerdict::Pass);
-    QCOMPARE(CheckTemplate(true, 1, QStringLiteral("/Modelos/A.xltx")), TemplateVerdict::Pass);
+    QCOMPARE(CheckTemplate(true, 1, SourceFile(QStringLiteral("resources/templates/Aerion Ciclo.xltx"))),
+             TemplateVerdict::Pass);
+    QCOMPARE(CheckTemplate(true, 1, QStringLiteral("/Modelos/A.xltx")), TemplateVerdict::NoDataSheet);
 }
 
 void TestEvaluationRules::countdownText_data()

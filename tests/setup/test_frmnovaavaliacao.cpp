@@ -75,9 +75,9 @@ private:
     QSpinBox* fcRepouso() { return Control<QSpinBox>(*dialog, "cpFCRepouso"); }
     QPlainTextEdit* obs() { return Control<QPlainTextEdit>(*dialog, "cpObs"); }
 
-    void open(SpreadsheetApp spreadsheet = {})
+    void open(const std::optional<QString>& spreadsheetVersion = SpreadsheetVersion())
     {
-        dialog = std::make_unique<TfrmNovaAvaliacao>(*f->dm, *station->link(), nullptr, spreadsheet);
+        dialog = std::make_unique<TfrmNovaAvaliacao>(*f->dm, *station->link(), nullptr, spreadsheetVersion);
         dialog->Prepare(7, QDateTime(QDate(2026, 3, 15), QTime(9, 30)), true);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
@@ -140,8 +140,10 @@ void TestFrmNovaAvaliacao::init()
     f->addProtocol(Protocol(2, "ESTEIRA RAMPA", u'E', "km/h"));
     f->addProtocol(Protocol(3, "CICLO WATTS", u'C', "watts"));
     QVERIFY(QDir().mkpath(Paths().templatesFolder));
-    for (const char* name : {"Zeta.xltx", "Alfa.xltm", "notas.txt"})
-        QVERIFY(WriteFile(Paths().templatesFolder + QLatin1String(name), "x"));
+    for (const char* name : {"Zeta.xltx", "Alfa.xltm"})
+        QVERIFY(QFile::copy(SourceFile(QStringLiteral("resources/templates/Aerion Esteira.xltx")),
+                            Paths().templatesFolder + QLatin1String(name)));
+    QVERIFY(WriteFile(Paths().templatesFolder + QStringLiteral("notas.txt"), "x"));
 }
 
 void TestFrmNovaAvaliacao::cleanup()
@@ -449,7 +451,7 @@ void TestFrmNovaAvaliacao::templateChecks()
 
 void TestFrmNovaAvaliacao::spreadsheetAbsentDisablesExport()
 {
-    open({false, 0});
+    open(std::nullopt);
     const QString text =
         QStringLiteral("Não foi possível iniciar o Excel! Verifique se o mesmo está instalado corretamente");
     QVERIFY(!check("cpExportarAutoExcel")->isEnabled());

@@ -13,3 +13,8 @@ QByteArray ReadFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QString SourceFile(const QString& relative)
+{
+    return qEnvironmentVariable("AERION_SOURCE_DIR") + u'/' + relative;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "evaluation/rundialogs.h"
+
+#include <QPointer>
+
+class TfrmPrincipal;
+class TfrmTempoIntervalo;
+struct FinishedEvaluation;
+
+// The evaluation run's dialogs as the station shows them, over its main window: "Nova
+// Avaliação", "Início...", "Tempo Regressivo" and "Mudança de Estágio".
+class StationDialogs : public RunDialogs
+{
+public:
+    explicit StationDialogs(TfrmPrincipal& window) : m_window(window) {}
+    ~StationDialogs() override;
+
+    // The new evaluation's number is the last stored one + 1 and its date is now; both go into
+    // the header before the dialog shows them.
+    std::optional<EvaluationSetup> setUp(TDados& dados, TProtocolo& protocolo) override;
+    bool waitForStart() override;
+    bool countDown(int seconds) override;
+
+    void createStageWindow(StageWindowEvents events) override;
+    void showStageWindow(const StageWarning& warning) override;
+    void hideStageWindow() override;
+    void releaseStageWindow() override;
+
+private:
+    TfrmPrincipal& m_window;
+    QPointer<TfrmTempoIntervalo> m_stageWindow;
+};
+
+// The end of a live test with samples: the threshold dialog, then, when it is confirmed, the
+// store (asking the test type), counting the evaluation for the next backup and exporting it to
+// a spreadsheet when that was chosen at set-up.
+void StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished);
