@@ -13,6 +13,8 @@ packages=(
   fonts-liberation tango-icon-theme
   # headless runs, screenshots and independent readers used by the tests
   xvfb xauth imagemagick poppler-utils python3-openpyxl sqlite3 libreoffice-calc-nogui
+  # the Debian package and its check (scripts/package.sh, scripts/check-package.sh)
+  dpkg-dev desktop-file-utils python3-xlib
   # benchmarks
   libbenchmark-dev
   # fuzz targets: clang with libFuzzer and the sanitizers' runtimes

@@ -1,3 +1,5 @@
+#include "apps/commandline.h"
+#include "core/version.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/stationstart.h"
 #include "store/paths.h"
@@ -7,6 +9,10 @@
 
 int main(int argc, char* argv[])
 {
+    if (const auto exitCode = AnswerCommandLine(
+            argc, argv, QStringLiteral("Aerion 7.0: estação de testes de esforço."), FileVersionText()))
+        return *exitCode;
+
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Aerion 7.0"));
     ui::InstallPortuguese(app);

@@ -1,5 +1,6 @@
-#include "bench/benchsettings.h"
-#include "bench/frmprincipal.h"
+#include "apps/commandline.h"
+#include "kinprotocolo/benchsettings.h"
+#include "kinprotocolo/frmprincipal.h"
 #include "link/qtserialio.h"
 #include "ui/portuguese.h"
 
@@ -7,6 +8,11 @@
 
 int main(int argc, char* argv[])
 {
+    if (const auto exitCode = AnswerCommandLine(
+            argc, argv, QStringLiteral("Kinetra - Protocolo: bancada da placa de interface do ergômetro."),
+            QString::fromLatin1(bench::BenchVersion)))
+        return *exitCode;
+
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kinetra - Protocolo"));
     ui::InstallPortuguese(app);
@@ -15,7 +21,7 @@ int main(int argc, char* argv[])
     bench::BenchServices services;
     services.serialFactory = QtSerialFactory();
     services.clock = &clock;
-    services.settingsPath = bench::BenchSettingsFile::besideProgram();
+    services.settingsPath = bench::BenchSettingsFile::ofThisProgram();
     bench::TfrmPrincipal frmPrincipal(std::move(services));
     frmPrincipal.show();
     return app.exec();

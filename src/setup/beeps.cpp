@@ -1,5 +1,7 @@
 #include "setup/beeps.h"
 
+#include "store/paths.h"
+
 #include <QCoreApplication>
 #include <QSoundEffect>
 #include <QUrl>
@@ -17,8 +19,8 @@ QSoundEffect& Effect(Beep beep)
 {
     const auto load = [](const char* file) {
         auto* effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(
-            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + u'/' + QLatin1String(file)));
+        effect->setSource(QUrl::fromLocalFile(
+            ProgramDataPath(QCoreApplication::applicationDirPath(), QString::fromLatin1(file))));
         return effect;
     };
     static QSoundEffect* const shortBeep = load("bipp.wav");

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -49,12 +50,16 @@ StationPaths StationPaths::underRoot(const QString& root)
                   root + QStringLiteral("/Modelos/"));
 }
 
+QString ProgramDataPath(const QString& programFolder, const QString& name)
+{
+    const QString beside = programFolder + u'/' + name;
+    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/aerion/") + name);
+    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
+}
+
 QString TemplatesFolderOf(const QString& programFolder)
 {
-    const QString beside = programFolder + QStringLiteral("/Modelos/");
-    const QString installed =
-        QDir::cleanPath(programFolder + QStringLiteral("/../share/aerion/Modelos")) + u'/';
-    return !QDir(beside).exists() && QDir(installed).exists() ? installed : beside;
+    return ProgramDataPath(programFolder, QStringLiteral("Modelos")) + u'/';
 }
 
 bool InstallStationPaths(const StationPaths& paths)

@@ -28,8 +28,11 @@ struct StationPaths
     static StationPaths underRoot(const QString& root);
 };
 
-// "Modelos/" in the program's folder, else in the installed data folder (../share/aerion/Modelos/
-// from the program's folder) when only that one exists.
+// The data file or folder name in the program's folder, else in the installed data folder
+// (../share/aerion/ from the program's folder) when only that one exists: a build runs with its
+// data beside it, an installed program from bin/ with its data under share/.
+QString ProgramDataPath(const QString& programFolder, const QString& name);
+// "Modelos/" found as ProgramDataPath finds it.
 QString TemplatesFolderOf(const QString& programFolder);
 
 // Makes these the process-wide paths and creates the configuration folder with its parents;

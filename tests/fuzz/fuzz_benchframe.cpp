@@ -1,12 +1,12 @@
 // The bench tool's receiver, traffic log and monitor against whatever a faulty board may send: byte
 // 0 of the input is the function the bench tool waits for, the rest is the line.
 
-#include "bench/benchlink.h"
-#include "bench/benchmessages.h"
-#include "bench/readingmonitor.h"
-#include "bench/trafficlog.h"
 #include "core/format.h"
 #include "fuzzing.h"
+#include "kinprotocolo/benchlink.h"
+#include "kinprotocolo/benchmessages.h"
+#include "kinprotocolo/readingmonitor.h"
+#include "kinprotocolo/trafficlog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,5 +1,6 @@
 #include "core/systemfolders.h"
 #include "store/paths.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ private slots:
     void underRootOverridesEveryFolder();
     void uncreatableConfigurationFolder();
     void templatesFolder();
+    void dataFileBesideOrInstalled();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -100,6 +102,19 @@ void TestPaths::templatesFolder()
     QCOMPARE(TemplatesFolderOf(program), installed + u'/');
     QVERIFY(QDir().mkpath(program + QStringLiteral("/Modelos")));
     QCOMPARE(TemplatesFolderOf(program), program + QStringLiteral("/Modelos/"));
+}
+
+void TestPaths::dataFileBesideOrInstalled()
+{
+    const QString program = dir_->filePath(QStringLiteral("bin"));
+    const QString beside = program + QStringLiteral("/bipp.wav");
+    const QString installed = dir_->filePath(QStringLiteral("share/aerion/bipp.wav"));
+    QVERIFY(QDir().mkpath(program) && QDir().mkpath(dir_->filePath(QStringLiteral("share/aerion"))));
+    QCOMPARE(ProgramDataPath(program, QStringLiteral("bipp.wav")), beside);
+    QVERIFY(WriteFile(installed, "RIFF"));
+    QCOMPARE(ProgramDataPath(program, QStringLiteral("bipp.wav")), installed);
+    QVERIFY(WriteFile(beside, "RIFF"));
+    QCOMPARE(ProgramDataPath(program, QStringLiteral("bipp.wav")), beside);
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/benchlink.h"
+#include "kinprotocolo/benchlink.h"
 
 #include <QByteArray>
 
