@@ -20,20 +20,6 @@ QString SpreadsheetWarning(const std::optional<QString>& versionText)
     return !number || version < 12 ? SpreadsheetVersionTooOld : QString();
 }
 
-QStringList ListarModelos(const QString& folder)
-{
-    QStringList templates;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        const QString extension = entry.suffix().toLower();
-        if (!entry.isHidden() && (extension == u"xltx" || extension == u"xltm"))
-            templates.append(entry.fileName());
-    }
-    std::sort(templates.begin(), templates.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    return templates;
-}
-
 Outcome VerificarModelo(const QString& templatePath, int& sheet)
 {
     sheet = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/outcome.h"
+#include "store/templates.h" // ListarModelos
 
 #include <QString>
 #include <QStringList>
@@ -28,10 +29,6 @@ std::optional<QString> SpreadsheetVersion();
 // one, the version text when its first two characters read below 12 (a text that does not start
 // with a number counts as 0); empty when it can be used.
 QString SpreadsheetWarning(const std::optional<QString>& versionText);
-
-// The template files of the folder: every file (not hidden, not a folder) whose extension, in
-// lower case, is ".xltx" or ".xltm", by file name with the extension, sorted by name.
-QStringList ListarModelos(const QString& folder);
 
 // The number (1 for the first) of the template's sheet "Entrada de dados", its name compared
 // without regard to case; 0 when the template has no such worksheet. Fails when the file cannot
