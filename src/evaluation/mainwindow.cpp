@@ -10,15 +10,19 @@
 #include "evaluation/readingpump.h"
 #include "evaluation/sensoricongroup.h"
 #include "graphs/frmconfgrafico.h"
+#include "output/frmexportarcampos.h"
+#include "output/frmexportarexcel.h"
 #include "registries/frmcadavaliados.h"
 #include "registries/frmcadgrupos.h"
 #include "registries/frmcadlaboratorio.h"
 #include "registries/frmcadprotocolos.h"
 #include "registries/frmsobre.h"
 #include "registries/laboratoryrules.h"
+#include "review/frmconsulta.h"
 #include "setup/comdialog.h"
 #include "setup/frmbackup.h"
 #include "setup/frmparametros.h"
+#include "setup/frmtipoteste.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -199,6 +203,27 @@ void TfrmPrincipal::createActions()
         auto window = std::make_unique<TfrmBackup>(*m_dataModule, parent);
         connect(window.get(), &TfrmBackup::counterReset, this, [this] { m_backupCount = 0; });
         return window;
+    });
+    setCommandWindow(QStringLiteral("VisualizarAvaliacao"), [this](QWidget* parent) {
+        StoreServices services;
+        services.dm = m_dataModule.get();
+        services.askTestType = [parent]() -> std::optional<TipoTeste> {
+            const std::optional<bool> maximal = AskMaximalTest(parent);
+            if (!maximal)
+                return std::nullopt;
+            return *maximal ? TipoTeste::Maximo : TipoTeste::Submaximo;
+        };
+        services.countSaved = [this] { ++m_backupCount; };
+        services.logsFolder = Paths().logsFolder;
+        BrowserOutputs outputs;
+        outputs.exportarExcel = [](TfrmConsulta& browser, int avaliacao) {
+            ExportarExcel(browser.dm(), avaliacao, &browser);
+        };
+        outputs.exportarTexto = [](TfrmConsulta& browser, int avaliacao) {
+            ExportarTexto(browser.dm(), avaliacao, &browser);
+        };
+        return std::make_unique<TfrmConsulta>(*m_dataModule, *m_dados, std::move(services),
+                                              std::move(outputs), parent);
     });
     setCommandWindow(QStringLiteral("Sobre"),
                      [](QWidget* parent) { return std::make_unique<TfrmSobre>(parent); });
