@@ -97,9 +97,11 @@ int main(int argc, char** argv)
                 SamplesEach, MaxAmostras, filling.nsecsElapsed() / 1e9);
 
     const auto dados = std::make_unique<TDados>();
+    StoreServices services;
+    services.dm = &dm;
     std::unique_ptr<TfrmConsulta> browser;
     const auto open = [&](int) {
-        browser = std::make_unique<TfrmConsulta>(dm, *dados, StoreServices{&dm}, BrowserOutputs{});
+        browser = std::make_unique<TfrmConsulta>(dm, *dados, services, BrowserOutputs{});
         browser->show();
     };
     const Figure opening = Measure(open, [&] { browser.reset(); });

@@ -122,7 +122,7 @@ bool MeetsCriterion(const ActiveCriterion& c, const QVariant& value, const QStri
 std::optional<ActiveCriterion> ReadCriterion(int field, const FieldDef& def, CriterionOperator op,
                                              const QString& operand)
 {
-    ActiveCriterion c{field, ComparisonOf(def), op, operand};
+    ActiveCriterion c{field, ComparisonOf(def), op, operand, 0, QDate()};
     if (c.comparison == Comparison::Number) {
         const std::optional<double> parsed = ParseNumber(operand);
         if (!parsed)

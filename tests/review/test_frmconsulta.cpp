@@ -5,6 +5,7 @@
 #include "graphs/grafico.h"
 #include "output/frmexportarcampos.h"
 #include "review/browserrules.h"
+#include "support/dialogchecks.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -61,12 +62,14 @@ private slots:
     void criteriaCompareNumbersAndDates();
     void reopeningDropsTheCriteria();
     void graphLoadsTheSamplesOnce();
+    void moreSamplesThanTheBufferHolds();
     void titlesThatDrawNothing_data();
     void titlesThatDrawNothing();
     void deletingAsksFirst();
     void returnOnTheLastRowAppendsNothing();
     void thresholdsEditedAndStoredAgain();
     void textExportFromTheBrowser();
+    void looksAsDesigned();
 
 private:
     std::unique_ptr<BrowserStation> m_station;
@@ -296,6 +299,30 @@ void TestFrmConsulta::graphLoadsTheSamplesOnce()
     QCOMPARE(browser->grafico().vertical.series[1].shortName, "(Km/h)");
 }
 
+void TestFrmConsulta::moreSamplesThanTheBufferHolds()
+{
+    m_station->store(1, m_station->esteira, 3);
+    {
+        // A foreign database may hold more samples than an evaluation can have.
+        RawDb raw(m_station->paths.databaseFile);
+        raw.exec("WITH RECURSIVE n(k) AS (SELECT 4 UNION ALL SELECT k + 1 FROM n WHERE k < 17281) "
+                 "INSERT INTO AVALIACOESDADOS (Avaliacao, SeqAmostra, TempoTotal, FC) SELECT 1, k, 10 * k, "
+                 "120 FROM n");
+    }
+    QVERIFY(m_station->dm->refresh(Table::Avaliacoes));
+    auto browser = m_station->browser();
+    browser->show();
+    QCOMPARE(Grid(*browser, "dbResultados")->model()->rowCount(), 17281);
+    ClickTitle(Grid(*browser, "dbResultados"), 15);
+    QCOMPARE(m_station->messages.lastText(),
+             "Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente");
+    QCOMPARE(m_station->messages.messages().last().caption, ui::ApplicationTitle());
+    QCOMPARE(browser->dados().NumAmostras, MaxAmostras);
+    // Nothing is drawn from the partial load, and the next request tries again.
+    ClickTitle(Grid(*browser, "dbResultados"), 15);
+    QCOMPARE(browser->loadsDone(), 2);
+}
+
 void TestFrmConsulta::titlesThatDrawNothing_data()
 {
     QTest::addColumn<int>("position");
@@ -410,6 +437,38 @@ void TestFrmConsulta::textExportFromTheBrowser()
     QVERIFY2(lines.size() >= 9, qPrintable(lines.join('|')));
     QVERIFY(lines.join('\n').contains("ANA PAULA"));
     QCOMPARE(lines[lines.size() - 2].split('\t').first(), "00:30");
+}
+
+// With AERION_SHOTS_DIR set, the browser with a treadmill and a cycle evaluation, a criterion
+// applied, the criterion dialog and a graph are saved there.
+void TestFrmConsulta::looksAsDesigned()
+{
+    m_station->store(1, m_station->esteira, 60, 9);
+    m_station->store(2, m_station->ciclo, 54, 40);
+    auto browser = m_station->browser();
+    browser->resize(1150, 720);
+    browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(browser.get()));
+    QCOMPARE(EnglishTexts(*browser), QStringList());
+    QVERIFY(browser->selectAvaliacao(1));
+    SaveShot(*browser, "frmConsulta-esteira");
+    QVERIFY(browser->selectAvaliacao(2));
+    SaveShot(*browser, "frmConsulta-ciclo");
+
+    ModalSteps steps({[](QWidget* window) {
+        Control<QComboBox>(window, "cpCriterio")->setCurrentIndex(3);
+        Control<QLineEdit>(window, "cpValor")->setText("30");
+        SaveShot(*window, "frmCriterios");
+        QCOMPARE(EnglishTexts(*window), QStringList());
+        Control<QPushButton>(window, "btConfirmar")->click();
+    }});
+    ClickTitle(Grid(*browser, "dbAvaliacoes"), 12);
+    QCOMPARE(m_station->listed(), QList<int>{2});
+    SaveShot(*browser, "frmConsulta-criterio");
+
+    ClickTitle(Grid(*browser, "dbResultados"), 10);
+    QVERIFY(QTest::qWaitForWindowExposed(&browser->visuGrafico()));
+    SaveShot(browser->visuGrafico(), "frmVisuGrafico-VE");
 }
 
 QTEST_MAIN(TestFrmConsulta)

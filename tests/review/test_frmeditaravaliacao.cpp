@@ -5,6 +5,7 @@
 #include "review/editingrules.h"
 #include "review/frmeditaravaliacao.h"
 #include "setup/evaluationchoices.h"
+#include "support/dialogchecks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -219,6 +220,8 @@ void TestFrmEditarAvaliacao::showsTheStoredHeader()
         QCOMPARE(Control<QComboBox>(window, "cpProtocoloNome")->currentText(), "ESTEIRA RAMPA");
         QCOMPARE(Control<QLineEdit>(window, "cpICVE")->text(), "1,000000");
         QCOMPARE(Control<QPlainTextEdit>(window, "cpObs")->toPlainText(), "SEM QUEIXAS");
+        QCOMPARE(EnglishTexts(*window), QStringList());
+        SaveShot(*window, "frmEditarAvaliacao");
         Control<QPushButton>(window, "btCancelar")->click();
     });
 }
