@@ -243,15 +243,7 @@ QWidget* TfrmConsulta::buildAvaliacoesPane()
     titles->setDefaultAlignment(Qt::AlignCenter);
     titles->setSectionsClickable(true);
     titles->setHighlightSections(false);
-    const TableModel& model = *m_dm.qAvaliacoes();
-    const QFontMetrics metrics(titles->font());
-    for (int column = 0; column < model.columnCount(); ++column) {
-        const FieldDef& field = model.fieldAt(column);
-        const int width = AvaliacoesColumnWidth(field.name);
-        dbAvaliacoes->setColumnWidth(
-            column,
-            width ? width : std::max(DefaultColumnWidth, metrics.horizontalAdvance(field.caption()) + 14));
-    }
+    fitAvaliacoesColumns();
     dbAvaliacoes->installEventFilter(this);
 
     btEditarAvaliacao =
@@ -338,6 +330,27 @@ QWidget* TfrmConsulta::buildResultadosPane()
     connect(m_sampleHeader, &QHeaderView::sectionClicked, this, &TfrmConsulta::graficoDaColuna);
     connect(btEditarDados, &QPushButton::clicked, this, &TfrmConsulta::EditarDados);
     return pane;
+}
+
+void TfrmConsulta::fitAvaliacoesColumns()
+{
+    // The designed widths, widened where this font needs more for a title or for what the first
+    // rows show (reading every row of a busy laboratory would make opening slow).
+    const TableModel& model = *m_dm.qAvaliacoes();
+    const QFontMetrics titleMetrics(dbAvaliacoes->horizontalHeader()->font());
+    const QFontMetrics cellMetrics(dbAvaliacoes->font());
+    const int rows = std::min(model.rowCount(), 100);
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const FieldDef& field = model.fieldAt(column);
+        const int designed = AvaliacoesColumnWidth(field.name);
+        int width = std::max(designed ? designed : DefaultColumnWidth,
+                             titleMetrics.horizontalAdvance(field.caption()) + 14);
+        if (!designed)
+            for (int row = 0; row < rows; ++row)
+                width =
+                    std::max(width, cellMetrics.horizontalAdvance(model.displayText(row, field.name)) + 10);
+        dbAvaliacoes->setColumnWidth(column, width);
+    }
 }
 
 void TfrmConsulta::fitSampleColumns()

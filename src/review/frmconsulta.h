@@ -82,6 +82,7 @@ private:
     void SelecionarAvaliacao();
     void setCurrentRow(int row);
     void runOutput(const BrowserOutputs::Command& command);
+    void fitAvaliacoesColumns();
     void fitSampleColumns();
 
     TfrmDM& m_dm;

@@ -445,6 +445,7 @@ void TestFrmConsulta::looksAsDesigned()
 {
     m_station->store(1, m_station->esteira, 60, 9);
     m_station->store(2, m_station->ciclo, 54, 40);
+    m_station->store(3, m_station->esteira, 40, 52);
     auto browser = m_station->browser();
     browser->resize(1150, 720);
     browser->show();
@@ -463,7 +464,7 @@ void TestFrmConsulta::looksAsDesigned()
         Control<QPushButton>(window, "btConfirmar")->click();
     }});
     ClickTitle(Grid(*browser, "dbAvaliacoes"), 12);
-    QCOMPARE(m_station->listed(), QList<int>{2});
+    QCOMPARE(m_station->listed(), QList<int>({2, 3}));
     SaveShot(*browser, "frmConsulta-criterio");
 
     ClickTitle(Grid(*browser, "dbResultados"), 10);
