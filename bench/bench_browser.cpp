@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     BenchDatabase database(argc, argv);
     TfrmDM& dm = database.dm();
     QElapsedTimer filling;
@@ -132,6 +133,8 @@ int main(int argc, char** argv)
             browser->CarregarAmostras();
         },
         [&] { browser->selectAvaliacao(1); });
+    browser->selectAvaliacao(Evaluations + 1);
+    browser->CarregarAmostras();
     if (dados->NumAmostras != MaxAmostras || dm.qAvaliacoesDados()->rowCount() != MaxAmostras) {
         std::fprintf(stderr, "the long evaluation was not loaded\n");
         return 1;
