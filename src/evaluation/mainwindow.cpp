@@ -11,12 +11,16 @@
 #include "evaluation/sensoricongroup.h"
 #include "evaluation/stationdialogs.h"
 #include "graphs/frmconfgrafico.h"
+#include "output/frmexportarcampos.h"
+#include "output/frmexportarexcel.h"
+#include "output/frmrelatorio.h"
 #include "registries/frmcadavaliados.h"
 #include "registries/frmcadgrupos.h"
 #include "registries/frmcadlaboratorio.h"
 #include "registries/frmcadprotocolos.h"
 #include "registries/frmsobre.h"
 #include "registries/laboratoryrules.h"
+#include "review/frmconsulta.h"
 #include "setup/comdialog.h"
 #include "setup/frmbackup.h"
 #include "setup/frmparametros.h"
@@ -200,6 +204,22 @@ void TfrmPrincipal::createActions()
         auto window = std::make_unique<TfrmBackup>(*m_dataModule, parent);
         connect(window.get(), &TfrmBackup::counterReset, this, [this] { m_backupCount = 0; });
         return window;
+    });
+    setCommandWindow(QStringLiteral("VisualizarAvaliacao"), [this](QWidget* parent) {
+        StoreServices services = StationStoreServices(*this, parent);
+        BrowserOutputs outputs;
+        outputs.imprimir = [](TfrmConsulta& browser, int avaliacao) {
+            PrintEvaluation(browser.dm(), avaliacao, &browser,
+                            browser.findChild<QWidget*>(QStringLiteral("btFechar")));
+        };
+        outputs.exportarExcel = [](TfrmConsulta& browser, int avaliacao) {
+            ExportarExcel(browser.dm(), avaliacao, &browser);
+        };
+        outputs.exportarTexto = [](TfrmConsulta& browser, int avaliacao) {
+            ExportarTexto(browser.dm(), avaliacao, &browser);
+        };
+        return std::make_unique<TfrmConsulta>(*m_dataModule, *m_dados, std::move(services),
+                                              std::move(outputs), parent);
     });
     setCommandWindow(QStringLiteral("Sobre"),
                      [](QWidget* parent) { return std::make_unique<TfrmSobre>(parent); });

@@ -88,6 +88,22 @@ void StationDialogs::releaseStageWindow()
     m_stageWindow = nullptr;
 }
 
+StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent)
+{
+    StoreServices services;
+    services.dm = &window.dataModule();
+    services.askTestType = [parent]() -> std::optional<TipoTeste> {
+        const std::optional<bool> maximal = AskMaximalTest(parent);
+        if (!maximal)
+            return std::nullopt;
+        return *maximal ? TipoTeste::Maximo : TipoTeste::Submaximo;
+    };
+    services.countSaved = [&window] { window.setBackupCount(window.backupCount() + 1); };
+    services.logsFolder = Paths().logsFolder;
+    services.parent = parent;
+    return services;
+}
+
 void StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
 {
     const RunSettings run = RunSettings::Read(StationSettings::current(), false, false);
@@ -101,21 +117,11 @@ void StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished
     settings.heartRateLog = window.heartRateLog();
     settings.logLines = finished.heartRateLog;
 
-    StoreServices services;
-    services.dm = &window.dataModule();
-    services.askTestType = [&window]() -> std::optional<TipoTeste> {
-        const std::optional<bool> maximal = AskMaximalTest(&window);
-        if (!maximal)
-            return std::nullopt;
-        return *maximal ? TipoTeste::Maximo : TipoTeste::Submaximo;
-    };
-    services.countSaved = [&window] { window.setBackupCount(window.backupCount() + 1); };
+    StoreServices services = StationStoreServices(window, &window);
     if (finished.setup.exportarAutoExcel)
         services.exportAfterStore = [&window, modelo = finished.setup.planilhaModelo](const TDados& dados) {
             ExportarAposTeste(window.dataModule(), dados.Avaliacao, modelo, Paths().templatesFolder,
                               Paths().exportFolder, &window);
         };
-    services.logsFolder = Paths().logsFolder;
-    services.parent = &window;
     StoreEvaluation(finished.dados, finished.protocolo, settings, services);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/rundialogs.h"
+#include "review/storeevaluation.h"
 
 #include <QPointer>
 
@@ -31,6 +32,10 @@ private:
     TfrmPrincipal& m_window;
     QPointer<TfrmTempoIntervalo> m_stageWindow;
 };
+
+// What the station's stores talk to: its data module (with the progress window), the test-type
+// question over `parent`, the count of evaluations since the last backup and the logs folder.
+StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent);
 
 // The end of a live test with samples: the threshold dialog, then, when it is confirmed, the
 // store (asking the test type), counting the evaluation for the next backup and exporting it to

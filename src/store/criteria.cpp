@@ -1,6 +1,7 @@
 #include "store/criteria.h"
 
 #include "core/format.h"
+#include "store/sqlvalues.h"
 
 #include <optional>
 
@@ -38,17 +39,26 @@ namespace {
 
 enum class CriterionOperator { Equal = 0, StartsWith = 1, Contains = 2, AtLeast = 3, AtMost = 4 };
 
-bool ComparesAsNumber(const FieldDef& field)
+// Reals of the table itself and whole numbers compare their values, dates their days: as texts,
+// "9" would come after "30" and "01/04/2024" before "14/03/2024".
+enum class Comparison { Text, Number, Date };
+
+Comparison ComparisonOf(const FieldDef& field)
 {
-    return field.kind == ColumnKind::Real && field.source == FieldSource::Column;
+    if (field.kind == ColumnKind::Integer ||
+        (field.kind == ColumnKind::Real && field.source == FieldSource::Column))
+        return Comparison::Number;
+    return field.kind == ColumnKind::Date ? Comparison::Date : Comparison::Text;
 }
 
 struct ActiveCriterion
 {
     int field;
+    Comparison comparison;
     CriterionOperator op;
     QString operand;
-    double number;
+    double number = 0;
+    QDate date;
 };
 
 std::optional<CriterionOperator> OperatorOf(const QString& value)
@@ -58,38 +68,73 @@ std::optional<CriterionOperator> OperatorOf(const QString& value)
     return static_cast<CriterionOperator>(value.front().unicode() - u'0');
 }
 
-bool MeetsCriterion(const FieldDef& field, const QVariant& value, const QString& candidate,
-                    CriterionOperator op, const QString& operand, double number)
+bool Ordered(CriterionOperator op)
 {
-    if (ComparesAsNumber(field)) {
-        const double stored = value.toDouble();
-        switch (op) {
-        case CriterionOperator::Equal:
-            return stored == number;
-        case CriterionOperator::StartsWith:
-            return Trim(candidate).startsWith(operand);
-        case CriterionOperator::Contains:
-            return candidate.contains(operand);
-        case CriterionOperator::AtLeast:
-            return stored >= number;
-        case CriterionOperator::AtMost:
-            return stored <= number;
-        }
-        return true;
-    }
+    return op == CriterionOperator::Equal || op == CriterionOperator::AtLeast ||
+           op == CriterionOperator::AtMost;
+}
+
+template <typename T> bool Compare(CriterionOperator op, const T& stored, const T& operand)
+{
     switch (op) {
     case CriterionOperator::Equal:
-        return candidate.compare(operand, Qt::CaseInsensitive) == 0;
-    case CriterionOperator::StartsWith:
-        return candidate.startsWith(operand, Qt::CaseInsensitive);
-    case CriterionOperator::Contains:
-        return candidate.toUpper().contains(operand);
+        return stored == operand;
     case CriterionOperator::AtLeast:
-        return candidate.compare(operand) >= 0;
+        return stored >= operand;
     case CriterionOperator::AtMost:
-        return candidate.compare(operand) <= 0;
+        return stored <= operand;
+    case CriterionOperator::StartsWith:
+    case CriterionOperator::Contains:
+        break;
     }
     return true;
+}
+
+bool MeetsCriterion(const ActiveCriterion& c, const QVariant& value, const QString& candidate)
+{
+    if (c.comparison == Comparison::Number) {
+        if (Ordered(c.op))
+            return Compare(c.op, value.toDouble(), c.number);
+        return c.op == CriterionOperator::StartsWith ? Trim(candidate).startsWith(c.operand)
+                                                     : candidate.contains(c.operand);
+    }
+    if (c.comparison == Comparison::Date && Ordered(c.op)) {
+        const QDate stored = DateFromSql(value).date();
+        return stored.isValid() && Compare(c.op, stored, c.date);
+    }
+    switch (c.op) {
+    case CriterionOperator::Equal:
+        return candidate.compare(c.operand, Qt::CaseInsensitive) == 0;
+    case CriterionOperator::StartsWith:
+        return candidate.startsWith(c.operand, Qt::CaseInsensitive);
+    case CriterionOperator::Contains:
+        return candidate.toUpper().contains(c.operand);
+    case CriterionOperator::AtLeast:
+        return candidate.compare(c.operand) >= 0;
+    case CriterionOperator::AtMost:
+        return candidate.compare(c.operand) <= 0;
+    }
+    return true;
+}
+
+// The entry's criterion, read once for all rows; nothing when its operand does not read as the
+// number or date it is compared with (the entry is then dropped).
+std::optional<ActiveCriterion> ReadCriterion(int field, const FieldDef& def, CriterionOperator op,
+                                             const QString& operand)
+{
+    ActiveCriterion c{field, ComparisonOf(def), op, operand, 0, QDate()};
+    if (c.comparison == Comparison::Number) {
+        const std::optional<double> parsed = ParseNumber(operand);
+        if (!parsed)
+            return std::nullopt;
+        c.number = *parsed;
+    } else if (c.comparison == Comparison::Date && Ordered(op)) {
+        const std::optional<QDate> parsed = ParseDate(operand);
+        if (!parsed)
+            return std::nullopt;
+        c.date = *parsed;
+    }
+    return c;
 }
 
 } // namespace
@@ -106,17 +151,10 @@ QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& 
         const std::optional<CriterionOperator> op = OperatorOf(value);
         if (!op)
             continue;
-        const QString operand = value.mid(1);
-        double number = 0;
-        if (ComparesAsNumber(fields[i])) {
-            const std::optional<double> parsed = ParseNumber(operand);
-            if (!parsed) {
-                criteria.remove(name);
-                continue;
-            }
-            number = *parsed;
-        }
-        active.append({i, *op, operand, number});
+        if (const std::optional<ActiveCriterion> c = ReadCriterion(i, fields[i], *op, value.mid(1)))
+            active.append(*c);
+        else
+            criteria.remove(name);
     }
     if (active.isEmpty())
         return rows;
@@ -125,9 +163,8 @@ QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& 
     for (QVariantList& row : rows) {
         bool accepted = true;
         for (const ActiveCriterion& c : active) {
-            const FieldDef& field = fields[c.field];
             const QVariant& value = row[c.field];
-            if (!MeetsCriterion(field, value, DisplayText(field, value), c.op, c.operand, c.number)) {
+            if (!MeetsCriterion(c, value, DisplayText(fields[c.field], value))) {
                 accepted = false;
                 break;
             }

@@ -31,12 +31,13 @@ private:
 
 // Filters the rows of a model with the criteria that name its fields (entries of other names are
 // left alone). Operator digits: 0 "Igual a", 1 "Inicia com", 2 "Contem", 3 "Maior ou Igual que",
-// 4 "Menor ou Igual que". Real columns of the table itself compare their value with the operand
-// read as a number (starts-with and contains use the shown text, exact case); every other field
-// (lookups, texts, integers, dates) compares the text the grid shows: equal and starts-with
-// ignoring case, contains in upper case, at-least and at-most in plain character order.
-// An entry for a real column whose operand does not read as a number is dropped from the list
-// before any row is judged; an entry without a known operator digit restricts nothing.
-// No entries: every row stays.
+// 4 "Menor ou Igual que". Real columns of the table itself and whole-number fields compare their
+// value with the operand read as a number (starts-with and contains use the shown text, exact
+// case); date fields compare their day with the operand read as "dd/mm/yyyy" for equal, at-least
+// and at-most. Every other field (lookups, texts), and dates for starts-with and contains, compare
+// the text the grid shows: equal and starts-with ignoring case, contains in upper case, at-least
+// and at-most in plain character order. An entry whose operand does not read as the number or
+// date it is compared with is dropped from the list before any row is judged; an entry without a
+// known operator digit restricts nothing. No entries: every row stays.
 QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& fields,
                                QList<QVariantList> rows, Criteria& criteria);

@@ -86,10 +86,20 @@ void TestCriteria::filtersTheEvaluations_data()
     QTest::newRow("person name at most")
         << Entries{{"NomeAvaliado", "4JOAO SILVEIRA"}} << QList<int>{1, 2} << 1;
     QTest::newRow("text equal with accents") << Entries{{"TipoTeste", "0máximo"}} << QList<int>{1, 3} << 1;
-    // Integers and dates are compared as the texts the grid shows.
-    QTest::newRow("integer at least, as text") << Entries{{"Idade", "330"}} << QList<int>{1, 2, 3} << 1;
-    QTest::newRow("date at least, as text") << Entries{{"Data", "315/03/2024"}} << QList<int>{3} << 1;
+    // Whole numbers compare as numbers, dates as dates ("9" is below "30", 2023 before 2024).
+    QTest::newRow("integer at least") << Entries{{"Idade", "330"}} << QList<int>{1, 3, 4} << 1;
+    QTest::newRow("integer at most") << Entries{{"Idade", "445"}} << QList<int>{1, 2, 3} << 1;
+    QTest::newRow("integer equal, leading zero") << Entries{{"Idade", "0009"}} << QList<int>{2} << 1;
+    QTest::newRow("integer starts with, shown text") << Entries{{"Idade", "11"}} << QList<int>{4} << 1;
+    QTest::newRow("integer operand not a number is dropped")
+        << Entries{{"Idade", "3TRINTA"}} << QList<int>{1, 2, 3, 4} << 0;
+    QTest::newRow("date at least") << Entries{{"Data", "315/03/2024"}} << QList<int>{2} << 1;
+    QTest::newRow("date at most") << Entries{{"Data", "431/12/2023"}} << QList<int>{3} << 1;
     QTest::newRow("date equal") << Entries{{"Data", "014/03/2024"}} << QList<int>{1, 4} << 1;
+    QTest::newRow("date starts with, shown text") << Entries{{"Data", "114/03"}} << QList<int>{1, 4} << 1;
+    QTest::newRow("date contains, shown text") << Entries{{"Data", "21/2023"}} << QList<int>{3} << 1;
+    QTest::newRow("date operand not a date is dropped")
+        << Entries{{"Data", "3MARCO"}} << QList<int>{1, 2, 3, 4} << 0;
     // Real columns of the evaluation compare values; starts-with and contains use the shown text.
     QTest::newRow("real at least") << Entries{{"Peso", "370,5"}} << QList<int>{1, 3} << 1;
     QTest::newRow("real at most") << Entries{{"Peso", "455"}} << QList<int>{2, 4} << 1;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/records.h"
+#include "review/storeevaluation.h"
+
+#include <QDialog>
+
+class FieldExits;
+struct FieldExit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class TEvaluationChoices;
+class TfrmDM;
+
+// "Editar Avaliação": corrects a stored evaluation's header (evaluator, person, weight, body fat,
+// rest heart rate, fitness level, group and season, protocol, observations) and gives a VE
+// correction index. The choices are those of a new evaluation, records can be created on the spot.
+// The dialog reads the evaluation buffer's header (Preencher) and, once "&Salvar" passed its checks,
+// writes it back (Aplicar); the caller stores the evaluation.
+class TfrmEditarAvaliacao : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmEditarAvaliacao(TfrmDM& dm, QWidget* parent = nullptr);
+
+    // Shows the header of the evaluation in the buffer and its protocol's number.
+    void Preencher(const TDados& dados, const TProtocolo& protocolo);
+    // Writes the edited header into the buffer, the protocol loaded by "&Salvar" into the protocol
+    // record and the VE correction index into the store settings.
+    void Aplicar(TDados& dados, TProtocolo& protocolo, StoreSettings& settings) const;
+
+    TEvaluationChoices& choices() const { return *m_choices; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWindow();
+    // A number field's exit: the rule's text shown, or its message and the focus back.
+    bool checkNumber(QLineEdit* field, FieldExit (*rule)(const QString&));
+    void Salvar();
+
+    TfrmDM& m_dm;
+    TEvaluationChoices* m_choices;
+    FieldExits* m_exits = nullptr;
+    TProtocolo m_protocolo;
+
+    QLineEdit* cpAvaliacao = nullptr;
+    QLineEdit* cpData = nullptr;
+    QSpinBox* cpFCRepouso = nullptr;
+    QLineEdit* cpPeso = nullptr;
+    QLineEdit* cpGordura = nullptr;
+    QLineEdit* cpICVE = nullptr;
+    QPlainTextEdit* cpObs = nullptr;
+    QPushButton* btNovoAvaliador = nullptr;
+    QPushButton* btNovoAvaliado = nullptr;
+    QPushButton* btNovoGrupo = nullptr;
+    QPushButton* btNovoProtocolo = nullptr;
+    QPushButton* btSalvar = nullptr;
+    QPushButton* btCancelar = nullptr;
+};
+
+// The browser's "Editar Avaliação": the stored evaluation `avaliacao` into the buffer, the dialog,
+// and on "&Salvar" each sample's stage, load and VO2 from the load derived again from the
+// (possibly changed) protocol and the evaluation stored again in place (asking the test type).
+// NoSamples when the evaluation has no samples, Cancelled when the dialog was cancelled.
+StoreResult EditStoredHeader(int avaliacao, int configuredPeriod, TDados& dados, TProtocolo& protocolo,
+                             StoreServices& services);
