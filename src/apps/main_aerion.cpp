@@ -1,9 +1,11 @@
+#include "evaluation/journalrecovery.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/stationstart.h"
 #include "store/paths.h"
 #include "ui/portuguese.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -21,5 +23,7 @@ int main(int argc, char* argv[])
     if (!window.started())
         return 1;
     window.showMaximized();
+    // A test the last run left unfinished is offered once the window is up.
+    QTimer::singleShot(0, &window, [&window] { RecoverInterruptedTest(window); });
     return app.exec();
 }

@@ -88,11 +88,12 @@ void StationDialogs::releaseStageWindow()
     m_stageWindow = nullptr;
 }
 
-void StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
+bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
 {
     const RunSettings run = RunSettings::Read(StationSettings::current(), false, false);
+    // Cancelling the threshold dialog discards the test once the evaluator confirms it there.
     if (!DetermineThresholdsAfterTest(finished.dados, finished.protocolo, run.samplingPeriod, &window))
-        return;
+        return true;
 
     StoreSettings settings;
     settings.samplingPeriod = run.samplingPeriod;
@@ -117,5 +118,5 @@ void StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished
         };
     services.logsFolder = Paths().logsFolder;
     services.parent = &window;
-    StoreEvaluation(finished.dados, finished.protocolo, settings, services);
+    return StoreEvaluation(finished.dados, finished.protocolo, settings, services) != StoreResult::Failed;
 }
