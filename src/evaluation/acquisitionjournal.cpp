@@ -393,7 +393,9 @@ bool AcquisitionJournal::start(const TDados& dados, const TProtocolo& protocolo,
     m_out.setFileName(m_file);
     m_samples = dados.NumAmostras;
     m_logLines = heartRateLog.size();
-    m_failed = !m_out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // A journal the evaluator chose to keep at start-up is set aside, never overwritten.
+    m_failed = (QFile::exists(m_file) && MoveJournalAside(m_file, QStringLiteral("anterior")).isEmpty()) ||
+               !m_out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     if (m_failed)
         return false;
 

@@ -29,8 +29,9 @@ class AcquisitionJournal
 public:
     explicit AcquisitionJournal(QString file) : m_file(std::move(file)) {}
 
-    // Writes the version line, the header, the protocol and the heart-rate log so far, replacing
-    // any file of that name; false when the file cannot be written.
+    // Writes the version line, the header, the protocol and the heart-rate log so far; a journal
+    // already there is first renamed aside as "anterior" (MoveJournalAside). False when the file
+    // cannot be written.
     bool start(const TDados& dados, const TProtocolo& protocolo, const EvaluationSetup& setup,
                const QStringList& heartRateLog);
     // Appends the samples completed since the last call and the log lines added since, in one

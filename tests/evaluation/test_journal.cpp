@@ -98,6 +98,7 @@ private slots:
     void unreadable_data();
     void unreadable();
     void missingFileIsNoJournal();
+    void aNewTestSetsAnOldJournalAside();
     void storedRowsMatchTheUninterruptedTest();
 
     void startUpWithoutJournal();
@@ -259,6 +260,19 @@ void TestJournal::missingFileIsNoJournal()
     TProtocolo protocolo;
     JournalExtras extras;
     QCOMPARE(ReadJournal(m_file, *dados, protocolo, extras), JournalState::Missing);
+}
+
+void TestJournal::aNewTestSetsAnOldJournalAside()
+{
+    writeJournal(2);
+    const QByteArray old = ReadAll(m_file);
+    AcquisitionJournal next(m_file);
+    QVERIFY(next.start(*m_case->dados, m_case->protocolo, m_case->setup, m_case->log));
+    const QStringList aside = asideFiles();
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(aside.first().startsWith(QStringLiteral("AvaliacaoEmCurso-anterior-")));
+    QCOMPARE(ReadAll(Paths().configFolder + aside.first()), old);
+    QVERIFY(ReadAll(m_file).size() < old.size());
 }
 
 void TestJournal::storedRowsMatchTheUninterruptedTest()
