@@ -1,11 +1,13 @@
 #include "apps/commandline.h"
 #include "core/version.h"
+#include "evaluation/journalrecovery.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/stationstart.h"
 #include "store/paths.h"
 #include "ui/portuguese.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -27,5 +29,7 @@ int main(int argc, char* argv[])
     if (!window.started())
         return 1;
     window.showMaximized();
+    // A test the last run left unfinished is offered once the window is up.
+    QTimer::singleShot(0, &window, [&window] { RecoverInterruptedTest(window); });
     return app.exec();
 }

@@ -14,6 +14,12 @@ const QString InterfaceMissingText =
     QStringLiteral("Interface do Aerion não encontrada! Verifique a Comunicação.");
 const QString CommunicationLostText =
     QStringLiteral("Erro de Comunicação com a Interface Aerion.\rA Avaliação será encerrada!");
+QString JournalNotWrittenText(const QString& file)
+{
+    return QStringLiteral("Não foi possível gravar o diário da avaliação em\r") + file +
+           QStringLiteral(
+               "\rA avaliação continua, mas não poderá ser recuperada se o programa for interrompido.");
+}
 
 } // namespace
 
@@ -82,9 +88,21 @@ void LiveEvaluation::NovaAvaliacaoExecute(bool meanHeartRate, bool heartRateLog)
     m_window.enableSensorPolling(false);
     m_window.setSensorIcon(SensorInterface, SensorYellow);
     m_window.setSensorIcon(SensorHeartRate, settings.heartRateAutomatic ? SensorYellow : SensorBlack);
+    startJournal();
     m_run->begin();
     m_state = State::Collecting;
     m_source.start([this](const InterfaceReading& reading) { onReading(reading); });
+}
+
+void LiveEvaluation::startJournal()
+{
+    m_journal.reset();
+    if (m_journalFile.isEmpty())
+        return;
+    m_journal.emplace(m_journalFile);
+    // Told before the clock starts: the evaluator may still stop the test.
+    if (!m_journal->start(m_dados, m_protocolo, m_setup, m_run->heartRateLog()))
+        ui::ShowWarning(JournalNotWrittenText(m_journalFile));
 }
 
 void LiveEvaluation::abandon()
@@ -112,7 +130,10 @@ void LiveEvaluation::onReading(const InterfaceReading& reading)
     // Readings still on their way when the run ended are of no use.
     if (!collecting())
         return;
-    switch (m_run->step(reading)) {
+    const RunOutcome outcome = m_run->step(reading);
+    if (m_journal && !m_journal->failed() && !m_journal->append(m_dados, m_run->heartRateLog()))
+        qWarning("The evaluation's journal could not be written: %s", qPrintable(m_journalFile));
+    switch (outcome) {
     case RunOutcome::Running:
         break;
     case RunOutcome::Ended:
@@ -148,6 +169,14 @@ void LiveEvaluation::EndEvaluation(bool communicationLost)
     m_dialogs->releaseStageWindow();
     m_window.setRunButtons(false, false);
 
-    if (m_dados.NumAmostras > 0 && m_endOfTest)
-        m_endOfTest({m_dados, m_protocolo, m_setup, m_run->heartRateLog()});
+    const bool done = m_dados.NumAmostras == 0 ||
+                      (m_endOfTest && m_endOfTest({m_dados, m_protocolo, m_setup, m_run->heartRateLog()}));
+    if (done && m_journal)
+        m_journal->remove();
+    m_journal.reset();
+}
+
+bool LiveEvaluation::endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog)
+{
+    return m_endOfTest && m_endOfTest({m_dados, m_protocolo, setup, heartRateLog});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evaluation/acquisitionjournal.h"
 #include "evaluation/evaluationrun.h"
 #include "evaluation/rundialogs.h"
 
@@ -29,7 +30,9 @@ class LiveEvaluation
 public:
     enum class State { Idle, SettingUp, Collecting, Ending };
 
-    using EndOfTest = std::function<void(const FinishedEvaluation&)>;
+    // Returns whether the test is done with (stored, or discarded by the evaluator): only then does
+    // its journal go; a failed store keeps it for the next start.
+    using EndOfTest = std::function<bool(const FinishedEvaluation&)>;
 
     // counter: the stopwatch's high-resolution counter, nullptr for none. dados and protocolo are
     // the station's live records, which only the user-interface thread touches.
@@ -42,6 +45,12 @@ public:
     // Called at the end of a test that has samples, before the commands and the poller come back:
     // the threshold dialog and the store.
     void setEndOfTest(EndOfTest endOfTest) { m_endOfTest = std::move(endOfTest); }
+    // Where a test's journal goes while it runs; empty (the default) keeps none.
+    void setJournalFile(const QString& file) { m_journalFile = file; }
+
+    // The end of a test recovered from its journal into the live records: the same end-of-test
+    // handler as a live test's; whether it is done with.
+    bool endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog);
 
     // "Nova": meanHeartRate and heartRateLog as the station last read "AquisicaoFCMed" and
     // "LogFCFCMed". Returns when the test has started, or when it was abandoned before.
@@ -62,6 +71,7 @@ private:
     void abandon();
     // The end step; `communicationLost` shows the message first.
     void EndEvaluation(bool communicationLost = false);
+    void startJournal();
 
     TDados& m_dados;
     TProtocolo& m_protocolo;
@@ -73,5 +83,7 @@ private:
     EndOfTest m_endOfTest;
     EvaluationSetup m_setup;
     std::unique_ptr<EvaluationRun> m_run;
+    QString m_journalFile;
+    std::optional<AcquisitionJournal> m_journal;
     State m_state = State::Idle;
 };

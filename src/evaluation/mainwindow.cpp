@@ -2,6 +2,7 @@
 
 #include "calibration/frmafericao.h"
 #include "core/version.h"
+#include "evaluation/acquisitionjournal.h"
 #include "evaluation/grapharea.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/livegraph.h"
@@ -350,7 +351,8 @@ void TfrmPrincipal::createEvaluation()
                                                     *m_pump, m_linkClock.get());
     m_runWindow->connectControls(*m_evaluation);
     setRunDialogs(std::make_unique<StationDialogs>(*this));
-    setEndOfTest([this](const FinishedEvaluation& finished) { StoreFinishedTest(*this, finished); });
+    setEndOfTest([this](const FinishedEvaluation& finished) { return StoreFinishedTest(*this, finished); });
+    m_evaluation->setJournalFile(JournalFile(Paths().configFolder));
 }
 
 void TfrmPrincipal::setRunDialogs(std::unique_ptr<RunDialogs> dialogs)
@@ -359,7 +361,7 @@ void TfrmPrincipal::setRunDialogs(std::unique_ptr<RunDialogs> dialogs)
     m_evaluation->setDialogs(m_runDialogs.get());
 }
 
-void TfrmPrincipal::setEndOfTest(std::function<void(const FinishedEvaluation&)> endOfTest)
+void TfrmPrincipal::setEndOfTest(std::function<bool(const FinishedEvaluation&)> endOfTest)
 {
     m_evaluation->setEndOfTest(std::move(endOfTest));
 }

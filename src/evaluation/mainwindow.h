@@ -90,7 +90,7 @@ public:
     // replace them.
     LiveEvaluation& evaluation() { return *m_evaluation; }
     void setRunDialogs(std::unique_ptr<RunDialogs> dialogs);
-    void setEndOfTest(std::function<void(const FinishedEvaluation&)> endOfTest);
+    void setEndOfTest(std::function<bool(const FinishedEvaluation&)> endOfTest);
 
     // The evaluation area instead of the logo (during an evaluation run), or the logo.
     void SetRunPanelsVisible(bool visible);

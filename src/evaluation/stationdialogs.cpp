@@ -104,11 +104,12 @@ StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent)
     return services;
 }
 
-void StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
+bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
 {
     const RunSettings run = RunSettings::Read(StationSettings::current(), false, false);
+    // Cancelling the threshold dialog discards the test once the evaluator confirms it there.
     if (!DetermineThresholdsAfterTest(finished.dados, finished.protocolo, run.samplingPeriod, &window))
-        return;
+        return true;
 
     StoreSettings settings;
     settings.samplingPeriod = run.samplingPeriod;
@@ -123,5 +124,5 @@ void StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished
             ExportarAposTeste(window.dataModule(), dados.Avaliacao, modelo, Paths().templatesFolder,
                               Paths().exportFolder, &window);
         };
-    StoreEvaluation(finished.dados, finished.protocolo, settings, services);
+    return StoreEvaluation(finished.dados, finished.protocolo, settings, services) != StoreResult::Failed;
 }

@@ -39,5 +39,6 @@ StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent);
 
 // The end of a live test with samples: the threshold dialog, then, when it is confirmed, the
 // store (asking the test type), counting the evaluation for the next backup and exporting it to
-// a spreadsheet when that was chosen at set-up.
-void StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished);
+// a spreadsheet when that was chosen at set-up. Whether the test is done with: stored, or discarded
+// by the evaluator (threshold dialog or test type cancelled); false when the store failed.
+bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished);

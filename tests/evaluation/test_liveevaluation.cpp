@@ -74,11 +74,14 @@ void TestLiveEvaluation::init()
         std::make_unique<LiveEvaluation>(*m_dados, m_protocolo, m_window, m_graph, m_source, m_clock.get());
     m_evaluation->setDialogs(&m_dialogs);
     m_evaluation->setEndOfTest([this](const FinishedEvaluation& finished) {
-        m_handedOn << finished.dados.NumAmostras;
-        m_windowDuringHandOff << (m_window.commandsEnabled ? "commands on" : "commands off")
-                              << (m_window.polling ? "polling on" : "polling off");
-        QCOMPARE(finished.setup.avaliadoNome, QStringLiteral("ANA PAULA"));
-        QCOMPARE(finished.heartRateLog.first(), QStringLiteral("SeqAmostra;VE;FC; FCMed"));
+        [&] {
+            m_handedOn << finished.dados.NumAmostras;
+            m_windowDuringHandOff << (m_window.commandsEnabled ? "commands on" : "commands off")
+                                  << (m_window.polling ? "polling on" : "polling off");
+            QCOMPARE(finished.setup.avaliadoNome, QStringLiteral("ANA PAULA"));
+            QCOMPARE(finished.heartRateLog.first(), QStringLiteral("SeqAmostra;VE;FC; FCMed"));
+        }();
+        return true;
     });
 }
 
@@ -248,7 +251,7 @@ void TestLiveEvaluation::noSamplesNoHandOff()
 
 void TestLiveEvaluation::shellComesBackAfterAFailedHandOff()
 {
-    m_evaluation->setEndOfTest([](const FinishedEvaluation&) { throw std::runtime_error("store failed"); });
+    m_evaluation->setEndOfTest([](const FinishedEvaluation&) -> bool { throw std::runtime_error("store failed"); });
     startRun();
     m_evaluation->requestEnd();
     m_clock->advance(15000);

@@ -116,6 +116,7 @@ void TestLiveRun::startStation(const QStringList& simulatorArguments, int stageS
             const TAmostra& a = finished.dados.Amostras[k];
             m_kept.append({a.Estagio, a.TempoTotal, a.FC, a.VEBruto});
         }
+        return true;
     });
 }
 

@@ -8,17 +8,11 @@
 #include "link/qtserialio.h"
 #include "output/exportdialogs.h"
 #include "output/readback.h"
-#include "registries/protocolrules.h"
-#include "registries/registryfixture.h"
-#include "runfixture.h"
-#include "setup/evaluationchoices.h"
+#include "stationcase.h"
 #include "store/settings.h"
 #include "support/simulatorprocess.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -27,14 +21,6 @@
 namespace {
 
 constexpr int PatienceMs = 20000;
-
-void Pick(QComboBox* list, const QString& text)
-{
-    const int index = list->findText(text);
-    QVERIFY2(index >= 0, qPrintable(list->objectName() + u' ' + text));
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
 
 // Clicks the button once it is enabled (the start waits for the Interface).
 void ClickWhenEnabled(QDialog* dialog, const char* name)
@@ -72,21 +58,7 @@ void TestStationRun::init()
     StationSettings settings = StationSettings::current();
     QVERIFY(settings.setTempoAmostragem(QStringLiteral("05")));
     QVERIFY(settings.setTempoRegressivo(0));
-    {
-        TfrmDM dm(Paths().databaseFile);
-        QVERIFY(
-            dm.InsertRow(Table::Avaliados, {{"Avaliado", 1},
-                                            {"Nome", "MARIA SILVA"},
-                                            {"Nascimento", QDate::currentDate().addYears(-40).addDays(-10)},
-                                            {"Sexo", "F"},
-                                            {"Altura", 1.64}}));
-        QVERIFY(dm.InsertRow(Table::Grupos, {{"Grupo", 1}, {"Nome", "EQUIPE A"}, {"Temporada", "2026"}}));
-        QVERIFY(dm.InsertRow(Table::Avaliadores, {{"Avaliador", 1}, {"Nome", "ZECA"}}));
-        TProtocolo protocolo = MakeProtocol(u'C', UnidWatts, 10, {50, 100});
-        protocolo.Nome = QStringLiteral("CICLO CURTO");
-        CompleteForSaving(protocolo);
-        QVERIFY(dm.SaveProtocolo(protocolo, true));
-    }
+    QVERIFY(SeedStation(10));
     SetFileOpener([this](const QString& path) {
         m_opened.append(path);
         return true;
@@ -119,17 +91,7 @@ void TestStationRun::novaToTheStoredEvaluation()
     WhenModal([&](QDialog* nova) {
         QCOMPARE(nova->windowTitle(), QStringLiteral("Nova Avaliação"));
         QCOMPARE(Field(*nova, "cpAvaliacao")->text(), QStringLiteral("1"));
-        TEvaluationChoices* choices = nova->findChild<TEvaluationChoices*>();
-        QVERIFY(choices);
-        Pick(choices->cpAvaliador, QStringLiteral("ZECA"));
-        Pick(choices->cpAvaliado, QStringLiteral("1"));
-        Pick(choices->cpGrupoNome, QStringLiteral("EQUIPE A"));
-        Pick(choices->cpProtocolo, QStringLiteral("1"));
-        Pick(choices->cpIndividuo, QStringLiteral("SEDENTÁRIO"));
-        Field(*nova, "cpPeso")->setText(QStringLiteral("61,5"));
-        Field(*nova, "cpGordura")->setText(QStringLiteral("24,0"));
-        Control<QSpinBox>(*nova, "cpFCRepouso")->setValue(66);
-        Control<QCheckBox>(*nova, "cpExportarAutoExcel")->setChecked(true);
+        QVERIFY(FillNova(*nova, true));
         Button(*nova, "btIniciar")->click();
         WhenModal([&](QDialog* start) {
             startShown = start->objectName() == QStringLiteral("frmInicio");

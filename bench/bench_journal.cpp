@@ -1,0 +1,74 @@
+// The acquisition journal's cost per sample: one sample appended and flushed to the disk (fsync),
+// as a running test does every sampling period. The file goes to the station's configuration
+// folder (or the folder given), on the file system a station really writes to.
+// Run by hand: build/bench/bench_journal [folder] [samples]
+
+#include "evaluation/acquisitionjournal.h"
+#include "fullevaluation.h"
+#include "store/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : StationPaths::fromSystem().configFolder;
+    const int samples = argc > 2 ? std::clamp(QByteArray(argv[2]).toInt(), 100, MaxAmostras) : 3000;
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QString file = QDir(folder).filePath(QStringLiteral("bench-journal.diario"));
+
+    const auto dados = FullEvaluation(1);
+    TProtocolo protocolo;
+    protocolo.Nome = QStringLiteral("BENCH");
+    protocolo.TipoErgometro = u'E';
+    protocolo.UnidCarga = QStringLiteral("km/h");
+    protocolo.NumEstagios = 20;
+    for (int e = 1; e <= protocolo.NumEstagios; ++e)
+        protocolo.Estagios[e] = {180, 180 * e, 4.0 + e, 0, 1, 0, 1.5 * e, 0.5};
+    const int total = dados->NumAmostras;
+    QStringList log{QStringLiteral("SeqAmostra;VE;FC; FCMed")};
+
+    AcquisitionJournal journal(file);
+    QElapsedTimer timer;
+    timer.start();
+    dados->NumAmostras = 0;
+    if (!journal.start(*dados, protocolo, EvaluationSetup{QStringLiteral("BENCH"), false, QString()}, log)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    const double startMs = timer.nsecsElapsed() / 1e6;
+
+    QList<double> micros;
+    micros.reserve(samples);
+    for (int k = 1; k <= std::min(samples, total); ++k) {
+        dados->NumAmostras = k;
+        log << QString::number(k) + QStringLiteral(";31,4;142;140");
+        timer.restart();
+        if (!journal.append(*dados, log)) {
+            std::fprintf(stderr, "append failed at sample %d\n", k);
+            return 1;
+        }
+        micros.append(timer.nsecsElapsed() / 1e3);
+    }
+    const qint64 bytes = QFileInfo(file).size();
+    journal.remove();
+
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double q) { return micros[qsizetype(q * double(micros.size() - 1))]; };
+    std::printf("journal in %s\n", qPrintable(folder));
+    std::printf("start (header, protocol): %.2f ms\n", startMs);
+    std::printf("append + fsync per sample over %lld samples (with its heart-rate log line):\n",
+                qlonglong(micros.size()));
+    std::printf("  median %.0f us, 99th percentile %.0f us, max %.0f us\n", at(0.5), at(0.99), micros.last());
+    std::printf("  %.0f bytes a sample\n", double(bytes) / double(micros.size()));
+    return 0;
+}
