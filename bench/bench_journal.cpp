@@ -1,5 +1,6 @@
-// The acquisition journal's cost per sample: one sample appended and flushed to the disk (fsync),
-// as a running test does every sampling period. The file goes to the station's configuration
+// The acquisition journal's cost per sample, as a running test pays it every sampling period: the
+// append on the user-interface thread, and the time until the sample is on the disk (the append
+// and the journal's own flush, fsync). The file goes to the station's configuration
 // folder (or the folder given), on the file system a station really writes to.
 // Run by hand: build/bench/bench_journal [folder] [samples]
 
@@ -48,7 +49,9 @@ int main(int argc, char** argv)
     const double startMs = timer.nsecsElapsed() / 1e6;
 
     QList<double> micros;
+    QList<double> onDisk;
     micros.reserve(samples);
+    onDisk.reserve(samples);
     for (int k = 1; k <= std::min(samples, total); ++k) {
         dados->NumAmostras = k;
         log << QString::number(k) + QStringLiteral(";31,4;142;140");
@@ -58,17 +61,26 @@ int main(int argc, char** argv)
             return 1;
         }
         micros.append(timer.nsecsElapsed() / 1e3);
+        journal.waitForDisk();
+        onDisk.append(timer.nsecsElapsed() / 1e3);
     }
     const qint64 bytes = QFileInfo(file).size();
     journal.remove();
 
     std::sort(micros.begin(), micros.end());
-    const auto at = [&](double q) { return micros[qsizetype(q * double(micros.size() - 1))]; };
+    std::sort(onDisk.begin(), onDisk.end());
+    const auto at = [](const QList<double>& sorted, double q) {
+        return sorted[qsizetype(q * double(sorted.size() - 1))];
+    };
     std::printf("journal in %s\n", qPrintable(folder));
     std::printf("start (header, protocol): %.2f ms\n", startMs);
-    std::printf("append + fsync per sample over %lld samples (with its heart-rate log line):\n",
-                qlonglong(micros.size()));
-    std::printf("  median %.0f us, 99th percentile %.0f us, max %.0f us\n", at(0.5), at(0.99), micros.last());
+    std::printf("per sample over %lld samples (with its heart-rate log line):\n", qlonglong(micros.size()));
+    std::printf(
+        "  append on the user-interface thread: median %.0f us, 99th percentile %.0f us, max %.0f us\n",
+        at(micros, 0.5), at(micros, 0.99), micros.last());
+    std::printf(
+        "  until on the disk (fsync):           median %.0f us, 99th percentile %.0f us, max %.0f us\n",
+        at(onDisk, 0.5), at(onDisk, 0.99), onDisk.last());
     std::printf("  %.0f bytes a sample\n", double(bytes) / double(micros.size()));
     return 0;
 }

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <array>
 #include <charconv>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <type_traits>
 #include <unistd.h>
 
@@ -381,6 +384,83 @@ void SyncFolderOf(const QString& file)
 
 } // namespace
 
+// Flushes one file to the disk (fsync) on a thread of its own. Requests made while a flush runs
+// are taken together by the next one.
+class DiskSync
+{
+public:
+    DiskSync() : m_thread([this] { run(); }) {}
+    ~DiskSync()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void request(int fd)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_fd = fd;
+            m_pending = true;
+        }
+        m_wake.notify_all();
+    }
+    // Waits until no flush is asked for or running; whether every flush so far succeeded.
+    bool finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return !m_pending && !m_busy; });
+        return !m_failed;
+    }
+    bool failed()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_pending || m_stop; });
+            if (!m_pending)
+                return;
+            const int fd = m_fd;
+            m_pending = false;
+            m_busy = true;
+            lock.unlock();
+            const bool synced = ::fsync(fd) == 0;
+            lock.lock();
+            m_failed = m_failed || !synced;
+            m_busy = false;
+            m_wake.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_fd = -1;
+    bool m_pending = false;
+    bool m_busy = false;
+    bool m_stop = false;
+    bool m_failed = false;
+    std::thread m_thread; // last: it starts once the state above is set
+};
+
+AcquisitionJournal::AcquisitionJournal(QString file)
+    : m_file(std::move(file)), m_sync(std::make_unique<DiskSync>())
+{}
+
+AcquisitionJournal::~AcquisitionJournal()
+{
+    m_sync->finish();
+}
+
 QString JournalFile(const QString& configFolder)
 {
     return configFolder + QStringLiteral("AvaliacaoEmCurso.diario");
@@ -389,6 +469,7 @@ QString JournalFile(const QString& configFolder)
 bool AcquisitionJournal::start(const TDados& dados, const TProtocolo& protocolo, const EvaluationSetup& setup,
                                const QStringList& heartRateLog)
 {
+    m_sync->finish();
     m_out.close();
     m_out.setFileName(m_file);
     m_samples = dados.NumAmostras;
@@ -409,7 +490,9 @@ bool AcquisitionJournal::start(const TDados& dados, const TProtocolo& protocolo,
     QByteArray records = VersionLine + Record(header) + Record(protocol);
     for (const QString& line : heartRateLog)
         records += LogRecord(line);
-    if (!write(records))
+    // The start is on the disk before the test's clock runs.
+    m_failed = !write(records) || !m_sync->finish();
+    if (m_failed)
         return false;
     SyncFolderOf(m_file);
     return true;
@@ -437,12 +520,21 @@ bool AcquisitionJournal::append(const TDados& dados, const QStringList& heartRat
 
 bool AcquisitionJournal::write(const QByteArray& records)
 {
-    m_failed = m_out.write(records) != records.size() || !m_out.flush() || ::fsync(m_out.handle()) != 0;
+    m_failed = m_sync->failed() || m_out.write(records) != records.size() || !m_out.flush();
+    if (!m_failed)
+        m_sync->request(m_out.handle());
     return !m_failed;
+}
+
+void AcquisitionJournal::waitForDisk()
+{
+    if (!m_sync->finish())
+        m_failed = true;
 }
 
 void AcquisitionJournal::remove()
 {
+    m_sync->finish();
     m_out.close();
     QFile::remove(m_file);
     m_failed = true;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The acquisition journal: while a test runs, its header, protocol and every completed sample go to
 // a file in the configuration folder, each record flushed to the disk, so that a crash, a killed
@@ -24,10 +25,13 @@
 // The journal's file in a configuration folder (ending in '/').
 QString JournalFile(const QString& configFolder);
 
+class DiskSync;
+
 class AcquisitionJournal
 {
 public:
-    explicit AcquisitionJournal(QString file) : m_file(std::move(file)) {}
+    explicit AcquisitionJournal(QString file);
+    ~AcquisitionJournal();
 
     // Writes the version line, the header, the protocol and the heart-rate log so far; a journal
     // already there is first renamed aside as "anterior" (MoveJournalAside). False when the file
@@ -35,10 +39,14 @@ public:
     bool start(const TDados& dados, const TProtocolo& protocolo, const EvaluationSetup& setup,
                const QStringList& heartRateLog);
     // Appends the samples completed since the last call and the log lines added since, in one
-    // write flushed to the disk. After a failure nothing more is written (a gap would misnumber
-    // the samples after it); failed() says so.
+    // write handed to the system at once (a killed station loses nothing of it) and flushed to
+    // the disk on a thread of the journal's own (fsync), so the caller never waits for the disk.
+    // After a failure, of the write or of an earlier flush, nothing more is written (a gap would
+    // misnumber the samples after it); failed() says so.
     bool append(const TDados& dados, const QStringList& heartRateLog);
     bool failed() const { return m_failed; }
+    // Returns once everything appended so far is on the disk.
+    void waitForDisk();
     // Closes and deletes the file: the test is stored or discarded.
     void remove();
 
@@ -47,6 +55,7 @@ private:
 
     QString m_file;
     QFile m_out;
+    std::unique_ptr<DiskSync> m_sync;
     int m_samples = 0;
     qsizetype m_logLines = 0;
     bool m_failed = false;

@@ -100,7 +100,7 @@ void TestStationRun::novaToTheStoredEvaluation()
     });
     m_window->action(QStringLiteral("NovaAvaliacao"))->trigger();
     QVERIFY(startShown);
-    QVERIFY(m_window->evaluation().collecting());
+    QVERIFY2(m_window->evaluation().collecting(), qPrintable(m_messages->lastText()));
     QCOMPARE(m_window->dados().Avaliacao, 1);
     QCOMPARE(m_window->dados().Peso, 61.5);
     QCOMPARE(m_window->protocolo().Nome, QStringLiteral("CICLO CURTO"));
