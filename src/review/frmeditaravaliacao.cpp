@@ -6,6 +6,7 @@
 #include "review/storedevaluation.h"
 #include "setup/evaluationchoices.h"
 #include "setup/evaluationrules.h"
+#include "setup/headerchecks.h"
 #include "store/datamodule.h"
 #include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
@@ -205,8 +206,8 @@ void TfrmEditarAvaliacao::buildWindow()
     ui::CenterOnMain(this);
 
     m_exits = new FieldExits(this);
-    m_exits->watch(cpPeso, [this] { return checkNumber(cpPeso, PesoExit); });
-    m_exits->watch(cpGordura, [this] { return checkNumber(cpGordura, GorduraExit); });
+    m_exits->watch(cpPeso, [this] { return CheckNumberField(cpPeso, PesoExit, this); });
+    m_exits->watch(cpGordura, [this] { return CheckNumberField(cpGordura, GorduraExit, this); });
     m_exits->watch(cpICVE, [this] {
         cpICVE->setText(ICVEText(cpICVE->text()));
         return true;
@@ -248,51 +249,18 @@ void TfrmEditarAvaliacao::Preencher(const TDados& dados, const TProtocolo& proto
     cpObs->setPlainText(dados.Observacao);
 }
 
-bool TfrmEditarAvaliacao::checkNumber(QLineEdit* field, FieldExit (*rule)(const QString&))
-{
-    const FieldExit exit = rule(field->text());
-    field->setText(exit.text);
-    if (exit.ok())
-        return true;
-    ui::ShowError(exit.error, this);
-    field->setFocus();
-    return false;
-}
-
 void TfrmEditarAvaliacao::Salvar()
 {
-    // A field left with a refused value keeps the evaluation from being saved, as leaving it would.
-    m_exits->discard();
-    if (!m_exits->run(
-            [this] { return checkNumber(cpPeso, PesoExit) && checkNumber(cpGordura, GorduraExit); }))
+    const std::optional<TProtocolo> protocolo =
+        CheckHeader(m_dm, *m_choices, {cpPeso, cpFCRepouso, cpGordura}, *m_exits, this);
+    if (!protocolo)
         return;
-
-    const TEvaluationChoices& c = *m_choices;
-    const int numero = c.protocolo();
-    const StartVerdict verdict = CheckStart(
-        {c.cpAvaliado->currentIndex() >= 0, c.cpGrupo->currentIndex() >= 0, cpPeso->text(),
-         c.cpAltura->text(), cpFCRepouso->value(), cpGordura->text(), c.cpIndividuo->currentIndex() >= 0,
-         numero, m_dm.qProtocolos()->findRow(QStringLiteral("Protocolo"), numero) >= 0});
-    cpPeso->setText(verdict.peso);
-    if (verdict.failure) {
-        ui::ShowWarning(verdict.failure->text, this);
-        if (auto* control = findChild<QWidget*>(verdict.failure->control))
-            control->setFocus();
-        return;
-    }
-
-    TProtocolo protocolo;
-    protocolo.Protocolo = numero;
-    if (!m_dm.LoadProtocolo(protocolo)) {
-        ui::ShowError(QStringLiteral("Erro ao carregar Protocolo") + QString::number(numero), this);
-        return;
-    }
     if (ParseNumber(cpICVE->text()).value_or(0) <= 0) {
         ui::ShowWarning(ICVEInvalidoText, this);
         cpICVE->setFocus();
         return;
     }
-    m_protocolo = protocolo;
+    m_protocolo = *protocolo;
     accept();
 }
 

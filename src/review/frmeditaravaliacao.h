@@ -38,8 +38,6 @@ protected:
 
 private:
     void buildWindow();
-    // A number field's exit: the rule's text shown, or its message and the focus back.
-    bool checkNumber(QLineEdit* field, FieldExit (*rule)(const QString&));
     void Salvar();
 
     TfrmDM& m_dm;

@@ -6,6 +6,7 @@
 #include "registries/windowparts.h"
 #include "setup/evaluationchoices.h"
 #include "setup/frmfcrepouso.h"
+#include "setup/headerchecks.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -234,8 +235,8 @@ void TfrmNovaAvaliacao::buildWindow()
     ui::CenterOnMain(this);
 
     m_exits = new FieldExits(this);
-    m_exits->watch(cpPeso, [this] { return checkNumber(cpPeso, PesoExit); });
-    m_exits->watch(cpGordura, [this] { return checkNumber(cpGordura, GorduraExit); });
+    m_exits->watch(cpPeso, [this] { return CheckNumberField(cpPeso, PesoExit, this); });
+    m_exits->watch(cpGordura, [this] { return CheckNumberField(cpGordura, GorduraExit, this); });
 
     // The small buttons beside the lists keep the rows as low as the lists.
     for (QPushButton* button : {btNovoAvaliador, btNovoAvaliado, btNovoGrupo, btNovoProtocolo, btFCRepouso})
@@ -311,17 +312,6 @@ void TfrmNovaAvaliacao::setParametersOpener(ParametersOpener opener)
     btParametros->setEnabled(bool(m_openParameters));
 }
 
-bool TfrmNovaAvaliacao::checkNumber(QLineEdit* field, FieldExit (*rule)(const QString&))
-{
-    const FieldExit exit = rule(field->text());
-    field->setText(exit.text);
-    if (exit.ok())
-        return true;
-    ui::ShowError(exit.error, this);
-    field->setFocus();
-    return false;
-}
-
 void TfrmNovaAvaliacao::readRestHeartRate()
 {
     TfrmFCRepouso reader(m_link, this);
@@ -341,32 +331,10 @@ void TfrmNovaAvaliacao::openParameters()
 
 void TfrmNovaAvaliacao::Iniciar()
 {
-    // A field left with a refused value keeps the evaluation from starting, as leaving it would.
-    m_exits->discard();
-    if (!m_exits->run(
-            [this] { return checkNumber(cpPeso, PesoExit) && checkNumber(cpGordura, GorduraExit); }))
+    const std::optional<TProtocolo> protocolo =
+        CheckHeader(m_dm, *m_choices, {cpPeso, cpFCRepouso, cpGordura}, *m_exits, this);
+    if (!protocolo)
         return;
-
-    const TEvaluationChoices& c = *m_choices;
-    const int numero = c.protocolo();
-    const StartVerdict verdict = CheckStart(
-        {c.cpAvaliado->currentIndex() >= 0, c.cpGrupo->currentIndex() >= 0, cpPeso->text(),
-         c.cpAltura->text(), cpFCRepouso->value(), cpGordura->text(), c.cpIndividuo->currentIndex() >= 0,
-         numero, m_dm.qProtocolos()->findRow(QStringLiteral("Protocolo"), numero) >= 0});
-    cpPeso->setText(verdict.peso);
-    if (verdict.failure) {
-        ui::ShowWarning(verdict.failure->text, this);
-        if (auto* control = findChild<QWidget*>(verdict.failure->control))
-            control->setFocus();
-        return;
-    }
-
-    TProtocolo protocolo;
-    protocolo.Protocolo = numero;
-    if (!m_dm.LoadProtocolo(protocolo)) {
-        ui::ShowError(QStringLiteral("Erro ao carregar Protocolo") + QString::number(numero), this);
-        return;
-    }
 
     const int position = cpPlanilhaModelo->currentIndex();
     switch (CheckTemplate(cpExportarAutoExcel->isChecked(), position,
@@ -383,7 +351,7 @@ void TfrmNovaAvaliacao::Iniciar()
         break;
     }
 
-    m_protocolo = protocolo;
+    m_protocolo = *protocolo;
     keepEntries();
     accept();
 }

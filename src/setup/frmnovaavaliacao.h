@@ -67,8 +67,6 @@ private:
     void buildWindow();
     void restoreKeptEntries();
     void keepEntries() const;
-    // A number field's exit: the rule's text shown, or its message and the focus back.
-    bool checkNumber(QLineEdit* field, FieldExit (*rule)(const QString&));
     void readRestHeartRate();
     void openParameters();
     void Iniciar();
