@@ -76,7 +76,7 @@ void TerminationSignals::readPipe()
 
 void TerminationSignals::tryClosing()
 {
-    if (!m_closing.mayClose())
+    if (m_closing.mayClose && !m_closing.mayClose())
         return;
     // The modal window on top first: its own event loop has to end before the one below can. Also
     // after the main window's close, which may show one of its own (a file it could not write).

@@ -28,8 +28,8 @@ public:
     struct Closing
     {
         // Whether the windows may be closed now (the station leaves a test to its evaluator);
-        // while not, the request waits.
-        std::function<bool()> mayClose = [] { return true; };
+        // while not, the request waits. Empty: always.
+        std::function<bool()> mayClose;
         // Closes the main window as its user's command would; false when it cannot yet.
         std::function<bool()> close;
     };

@@ -243,17 +243,25 @@ void TestTerminationSignals::stationFinishesTheTestFirst()
     QVERIFY(window.evaluation().collecting());
     QVERIFY(window.isVisible());
 
-    // The evaluator ends the test as usual; the station closes once it is stored.
-    bool typeAsked = false;
-    WhenModal([&typeAsked](QDialog* thresholds) {
-        WhenModal([&typeAsked](QDialog* type) {
-            typeAsked = true;
+    // The test ends as usual, and the evaluator takes their time over the thresholds and the test
+    // type: the dialogs stay. The station closes once the test is stored.
+    const auto takeTime = [](QDialog* dialog) {
+        QTest::qWait(5 * TerminationSignals::RetryMs);
+        return dialog->isVisible();
+    };
+    bool thresholdsStayed = false;
+    bool typeStayed = false;
+    WhenModal([&](QDialog* thresholds) {
+        thresholdsStayed = takeTime(thresholds);
+        WhenModal([&](QDialog* type) {
+            typeStayed = takeTime(type);
             Button(*type, "btConfirmar")->click();
         });
         Button(*thresholds, "btConfirmar")->click();
     });
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 3 * PatienceMs);
-    QVERIFY(typeAsked);
+    QVERIFY(thresholdsStayed);
+    QVERIFY(typeStayed);
     QCOMPARE(StationSettings::current().backupCont(), 1);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("readback"));
