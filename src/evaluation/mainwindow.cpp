@@ -232,7 +232,7 @@ void TfrmPrincipal::createActions()
        [this] { m_evaluation->NovaAvaliacaoExecute(m_panels->meanHeartRateShown(), m_logFCFCMed); });
     on("Comunicacao", &TfrmPrincipal::ComunicacaoExecute);
     on("TesteSensor", &TfrmPrincipal::TesteSensorExecute);
-    on("Fechar", &TfrmPrincipal::FecharExecute);
+    on("Fechar", [this] { FecharExecute(true); });
 }
 
 void TfrmPrincipal::createMenus()
@@ -472,10 +472,24 @@ void TfrmPrincipal::TesteSensorExecute()
     runWindowOf(QStringLiteral("TesteSensor"));
 }
 
-void TfrmPrincipal::FecharExecute()
+bool TfrmPrincipal::mayCloseWindows() const
+{
+    const LiveEvaluation::State state = m_evaluation->state();
+    return state != LiveEvaluation::State::Collecting && state != LiveEvaluation::State::Ending;
+}
+
+bool TfrmPrincipal::closeWithoutReminder()
+{
+    if (!action(QStringLiteral("Fechar"))->isEnabled())
+        return false;
+    FecharExecute(false);
+    return true;
+}
+
+void TfrmPrincipal::FecharExecute(bool remind)
 {
     StationSettings::current().setBackupCont(m_backupCount);
-    if (m_backupCount < BackupReminderCount) {
+    if (!remind || m_backupCount < BackupReminderCount) {
         close();
         return;
     }

@@ -81,6 +81,14 @@ public:
     int backupCount() const { return m_backupCount; }
     void setBackupCount(int count) { m_backupCount = count; }
 
+    // Closing when the program is asked to end (a termination signal), with nobody perhaps there
+    // to answer. The windows over this one may be closed unanswered unless a test is being
+    // collected or ended (thresholds, store): that stays the evaluator's, and the station closes
+    // after it. Then Fechar without the backup reminder, whose count is written and reminds at
+    // the next Fechar; false while Fechar is off (a command's window is still open).
+    bool mayCloseWindows() const;
+    bool closeWithoutReminder();
+
     // The live evaluation record and its protocol, which the run, the browser and the threshold
     // dialog share; only the user-interface thread touches them.
     TDados& dados() { return *m_dados; }
@@ -128,7 +136,8 @@ private:
 
     void ComunicacaoExecute();
     void TesteSensorExecute();
-    void FecharExecute();
+    // remind: the backup reminder when the count calls for it.
+    void FecharExecute(bool remind);
 
     // Freed last: the link closes its port first.
     std::unique_ptr<TfrmDM> m_dataModule;
