@@ -119,6 +119,9 @@ bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished
     settings.logLines = finished.heartRateLog;
 
     StoreServices services = StationStoreServices(window, &window);
+    // A test that cannot be stored keeps its journal (the handler returns false).
+    services.keptNote = QStringLiteral(
+        "Os dados do teste foram mantidos e serão oferecidos novamente quando o Aerion for iniciado.");
     if (finished.setup.exportarAutoExcel)
         services.exportAfterStore = [&window, modelo = finished.setup.planilhaModelo](const TDados& dados) {
             ExportarAposTeste(window.dataModule(), dados.Avaliacao, modelo, Paths().templatesFolder,
