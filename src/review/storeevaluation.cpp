@@ -4,12 +4,13 @@
 #include "core/format.h"
 #include "core/formulas.h"
 #include "core/rounding.h"
+#include "store/databasefault.h"
 #include "store/datamodule.h"
 #include "store/evaluationrows.h"
+#include "store/wholefile.h"
 #include "ui/messages.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 

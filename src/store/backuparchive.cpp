@@ -19,10 +19,11 @@ constexpr qint64 Zip64From = 0xFFFFFFFFLL - ChunkBytes;
 // A failure of the archive's own file (a full disk) is told by `archive`, in its words.
 Outcome CopyInto(const ArchiveEntry& entry, QuaZip& zip, const WholeFile& archive)
 {
+    const Outcome unreadable = Outcome::failure(
+        QStringLiteral("Não foi possível ler o arquivo %1.").arg(QDir::toNativeSeparators(entry.source)));
     QFile in(entry.source);
     if (!in.open(QIODevice::ReadOnly))
-        return Outcome::failure(
-            QStringLiteral("Não foi possível ler o arquivo %1.").arg(QDir::toNativeSeparators(entry.source)));
+        return unreadable;
     zip.setZip64Enabled(in.size() >= Zip64From);
     QuaZipFile out(&zip);
     if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.name, entry.source)))
@@ -33,8 +34,7 @@ Outcome CopyInto(const ArchiveEntry& entry, QuaZip& zip, const WholeFile& archiv
             return archive.failed();
     out.close();
     if (in.error() != QFileDevice::NoError)
-        return Outcome::failure(
-            QStringLiteral("Não foi possível ler o arquivo %1.").arg(QDir::toNativeSeparators(entry.source)));
+        return unreadable;
     if (out.getZipError() != ZIP_OK)
         return archive.failed();
     return Outcome::success();

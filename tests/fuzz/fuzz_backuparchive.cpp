@@ -6,7 +6,6 @@
 #include "store/backuparchive.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -22,11 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const QTemporaryDir work;
     const QString archive = work.filePath(QStringLiteral("Aerion70.zip"));
-    {
-        QFile file(archive);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    }
+    WriteInputFile(archive, data, size);
     QTemporaryDir scratch(work.filePath(QStringLiteral("novos-XXXXXX")));
     FUZZ_CHECK(scratch.isValid());
 

@@ -30,7 +30,7 @@ private slots:
         QVERIFY(disk.isValid());
         const QString path = disk.filePath(file);
         QVERIFY(WriteFile(path, "[Parametros]\nSerial=/dev/ttyUSB0\nDivisoes=1234\n"));
-        const QByteArray before = ReadFile(path);
+        const QMap<QString, QByteArray> before = disk.contents();
 
         QVERIFY(disk.fill());
         bool written = false;
@@ -45,8 +45,7 @@ private slots:
         disk.release();
 
         QVERIFY(!written);
-        QCOMPARE(ReadFile(path), before);
-        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+        QCOMPARE(disk.contents(), before); // no scratch file left either
         if (!file.endsWith(".ini"))
             QVERIFY2(error.startsWith("Não foi possível gravar o arquivo " + QDir::toNativeSeparators(path) +
                                       ": "),

@@ -9,20 +9,6 @@
 #include "output/textexport.h"
 #include "support/fulldisk.h"
 
-namespace {
-
-// The files of the folder, hidden scratch files included, with their content.
-QMap<QString, QByteArray> Contents(const QString& folder)
-{
-    QMap<QString, QByteArray> contents;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        if (name != ".enchimento")
-            contents.insert(name, ReadFile(QDir(folder).filePath(name)));
-    return contents;
-}
-
-} // namespace
-
 class TestFullDisk : public QObject
 {
     Q_OBJECT
@@ -59,7 +45,7 @@ void TestFullDisk::existingFileIsKept()
     QVERIFY(disk.isValid());
     const QString path = disk.filePath(file);
     QVERIFY(WriteFile(path, "an older export of that name"));
-    const QMap<QString, QByteArray> before = Contents(disk.path());
+    const QMap<QString, QByteArray> before = disk.contents();
 
     ExportSource source;
     QVERIFY(ReadExportSource(*station.dm, 1, source));
@@ -81,7 +67,7 @@ void TestFullDisk::existingFileIsKept()
     disk.release();
 
     QVERIFY(!written);
-    QCOMPARE(Contents(disk.path()), before);
+    QCOMPARE(disk.contents(), before);
     if (output != "pdf")
         QVERIFY2(
             written.error.startsWith("Não foi possível gravar o arquivo " + QDir::toNativeSeparators(path)),

@@ -7,26 +7,7 @@
 #include "support/fulldisk.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QMap>
 #include <QTest>
-
-namespace {
-
-// Every file of the folder with its content.
-QMap<QString, QByteArray> Contents(const QString& folder)
-{
-    QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.endsWith(QLatin1String(".enchimento")))
-            contents.insert(it.fileName(), ReadFile(path));
-    }
-    return contents;
-}
-
-} // namespace
 
 class TestWholeFile : public QObject
 {
@@ -62,7 +43,7 @@ void TestWholeFile::fullDiskKeepsTheOldFile()
     const QString path = disk.filePath(file);
     QVERIFY(WriteFile(path, old));
     QVERIFY(WriteFile(disk.filePath("RelLogotipoNorvale.jpg"), QByteArray(3000, 'j')));
-    const QMap<QString, QByteArray> before = Contents(disk.path());
+    const QMap<QString, QByteArray> before = disk.contents();
     QVERIFY(disk.fill());
 
     Outcome written;
@@ -75,7 +56,7 @@ void TestWholeFile::fullDiskKeepsTheOldFile()
     disk.release();
 
     QVERIFY(!written);
-    QCOMPARE(Contents(disk.path()), before); // no scratch file left either
+    QCOMPARE(disk.contents(), before); // no scratch file left either
     if (writer == "settings")
         return; // the settings report a plain failure; their windows name the file
     QVERIFY2(written.error.startsWith("Não foi possível gravar o arquivo " + QDir::toNativeSeparators(path) +

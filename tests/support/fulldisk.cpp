@@ -13,6 +13,9 @@ namespace {
 
 // Room enough for the few small files a test puts in before filling it.
 constexpr const char* TmpfsOptions = "size=512k";
+// What fill() puts in the folder.
+const QString FillerName = QStringLiteral(".enchimento");
+const QString ReserveName = QStringLiteral(".reserva");
 
 // A new mount namespace for this thread, where mounts made by the test stay private to it.
 bool PrivateMounts()
@@ -59,10 +62,10 @@ bool FullDisk::fill(qint64 room)
 {
     if (m_mounted) {
         // The room is held by a file of its own while the rest fills up, then given back.
-        const QString reserve = m_folder.filePath(QStringLiteral(".reserva"));
+        const QString reserve = m_folder.filePath(ReserveName);
         if (room > 0 && !WriteBytes(reserve, room))
             return false;
-        m_filler = m_folder.filePath(QStringLiteral(".enchimento"));
+        m_filler = m_folder.filePath(FillerName);
         WriteBytes(m_filler, std::numeric_limits<qint64>::max());
         QFile::remove(reserve);
         return true;
@@ -84,4 +87,16 @@ void FullDisk::release()
     if (m_limited)
         setrlimit(RLIMIT_FSIZE, &savedLimit);
     m_limited = false;
+}
+
+QMap<QString, QByteArray> FullDisk::contents() const
+{
+    QMap<QString, QByteArray> contents;
+    const QDir folder(m_folder.path());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (name != FillerName && name != ReserveName) {
+            QFile file(folder.filePath(name));
+            contents.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+    return contents;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -29,6 +31,10 @@ public:
     // when that could not be done.
     bool fill(qint64 room = 0);
     void release();
+
+    // The files of the folder, hidden scratch files included, with their content (not what fill()
+    // put there): what a failed write must leave as it was.
+    QMap<QString, QByteArray> contents() const;
 
 private:
     QTemporaryDir m_folder;
