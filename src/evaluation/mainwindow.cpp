@@ -497,7 +497,9 @@ void TfrmPrincipal::TesteSensorExecute()
 
 void TfrmPrincipal::FecharExecute()
 {
-    StationSettings::current().setBackupCont(m_backupCount);
+    // A count that is lost would keep the reminder from coming: say so, and close all the same.
+    if (StationSettings settings = StationSettings::current(); !settings.setBackupCont(m_backupCount))
+        ui::ShowNotWritten(QDir::toNativeSeparators(settings.path()), this);
     if (m_backupCount < BackupReminderCount) {
         close();
         return;

@@ -4,6 +4,7 @@
 #include "store/backuparchive.h"
 #include "store/backupdatabase.h"
 #include "store/backupfiles.h"
+#include "store/databasefault.h"
 #include "store/datamodule.h"
 #include "store/schema.h"
 #include "store/upgrade.h"
@@ -47,7 +48,7 @@ Outcome WriteBackupArchive(const StationPaths& paths, const QString& archivePath
             // The open database is never copied as a file: a snapshot holds exactly what is committed.
             const QString snapshot = scratch.filePath(name);
             if (Outcome taken = SnapshotDatabase(paths.databaseFile, snapshot); !taken)
-                return taken;
+                return Outcome::failure(DatabaseFailureCause(taken, paths.databaseFile), taken.sqliteCode);
             entries.append({name, snapshot});
         }
     }
@@ -143,7 +144,9 @@ Outcome MakeBackup(TfrmDM& dm, const StationPaths& paths, const QString& archive
         return version;
     dm.CloseAllTables();
     const Outcome written = WriteBackupArchive(paths, archivePath);
-    dm.OpenAllTables();
+    // Quietly: what keeps the tables from opening (another program's lock) is the backup's reason
+    // already, and the next command that needs them opens them again.
+    dm.Reopen();
     return written;
 }
 

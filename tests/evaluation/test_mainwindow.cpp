@@ -9,6 +9,7 @@
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/storefixture.h"
+#include "support/fulldisk.h"
 #include "support/linkdevices.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedinterface.h"
@@ -74,6 +75,7 @@ private slots:
     void commandsOpenTheirWindows();
     void fecharRemindsFromTenEvaluations_data();
     void fecharRemindsFromTenEvaluations();
+    void fecharSaysWhenTheCountIsNotWritten();
     void ownCloseButtonNeitherCountsNorAsks();
     void testeSensorNeedsTheInterface();
     void startReadsTheSettings();
@@ -401,6 +403,26 @@ void TestMainWindow::fecharRemindsFromTenEvaluations()
                      QStringLiteral(" avaliações salvas ou editadas desde o último Backup) \r\r"
                                     "Deseja realizar um novo Backup agora?"));
     }
+}
+
+void TestMainWindow::fecharSaysWhenTheCountIsNotWritten()
+{
+    FullDisk disk;
+    QVERIFY(InstallStationPaths(StationPaths::underRoot(disk.path())));
+    StationSettings(Paths().configFile).setBackupCont(3);
+    TfrmPrincipal window(NoPorts());
+    window.show();
+    window.setBackupCount(4);
+    const QByteArray before = ReadFile(Paths().configFile);
+    QVERIFY(disk.fill());
+    window.action(QStringLiteral("Fechar"))->trigger();
+    disk.release();
+
+    QVERIFY(!window.isVisible());
+    QCOMPARE(m_messages->messages().size(), 1);
+    QCOMPARE(m_messages->lastText(), QStringLiteral("Não foi possível gravar o arquivo ") +
+                                         QDir::toNativeSeparators(Paths().configFile));
+    QCOMPARE(ReadFile(Paths().configFile), before); // not emptied: the count it had stays
 }
 
 void TestMainWindow::ownCloseButtonNeitherCountsNorAsks()

@@ -90,6 +90,7 @@ private slots:
 
     void archiveHoldsEveryFileUnderItsPlainName();
     void existingArchiveIsReplacedNotAddedTo();
+    void failedBackupKeepsTheOldArchiveAndReopens_data();
     void failedBackupKeepsTheOldArchiveAndReopens();
     void snapshotLeavesOutWhatIsNotCommitted();
 
@@ -225,17 +226,38 @@ void TestBackup::existingArchiveIsReplacedNotAddedTo()
     QCOMPARE(entries.size(), 5);
 }
 
+void TestBackup::failedBackupKeepsTheOldArchiveAndReopens_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("scratch folder cannot be made") << false;
+    QTest::newRow("database locked by another program") << true;
+}
+
 void TestBackup::failedBackupKeepsTheOldArchiveAndReopens()
 {
+    QFETCH(bool, locked);
     Station s;
     FillStation(s, "ANA");
     const QString archive = s.archive("backup.zip");
     QVERIFY(WriteFile(archive, "the previous archive"));
-    // A file where the scratch folder goes.
-    QVERIFY(WriteFile(s.paths.configFolder + "Temp", "in the way"));
+    std::optional<RawDb> otherProgram;
+    if (locked) {
+        otherProgram.emplace(s.paths.databaseFile);
+        otherProgram->exec("BEGIN EXCLUSIVE");
+    } else {
+        // A file where the scratch folder goes.
+        QVERIFY(WriteFile(s.paths.configFolder + "Temp", "in the way"));
+    }
     const Outcome made = MakeBackup(*s.dm, s.paths, archive);
+    otherProgram.reset(); // its transaction ends with it
     QVERIFY(!made);
-    QVERIFY(!made.error.isEmpty());
+    if (locked)
+        QCOMPARE(made.error, "O banco de dados " + QDir::toNativeSeparators(s.paths.databaseFile) +
+                                 " está bloqueado por outro programa.");
+    else
+        QVERIFY(!made.error.isEmpty());
+    QVERIFY(s.sink.messages.isEmpty());
+    QVERIFY(s.dm->Reopen());
     QCOMPARE(ReadFile(archive), QByteArray("the previous archive"));
     QCOMPARE(QDir(s.root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.zip"});
     QVERIFY(s.dm->isOpen());
