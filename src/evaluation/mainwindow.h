@@ -67,6 +67,9 @@ public:
     void RunCommand(const WindowFactory& makeWindow, const std::function<void(QDialog*)>& afterWindow = {});
     // The window of a command that opens one through RunCommand (action name as above).
     void setCommandWindow(const QString& action, WindowFactory factory);
+    // Whether the data module's tables are open, opening them again when a failure closed them
+    // (a store on a locked database or a full disk); otherwise the cause is shown and false.
+    bool DatabaseReady();
 
     // Status icons of the toolbar (SensorGroup, SensorCode), kept by the link.
     int GetSensorIcon(int group) const { return m_link->GetSensorIcon(group); }
