@@ -189,11 +189,11 @@ StoreResult StoreEvaluation(TDados& dados, const TProtocolo& protocolo, const St
     const Attempt first = StoreOnce(dados, protocolo, settings, services, mode, std::nullopt);
     if (first.result != StoreResult::Failed)
         return first.result;
-    // The discard removed whatever was stored of the evaluation, so it is written as a new one;
-    // the first attempt has already corrected every VE.
+    // The failed write stored nothing, so the second attempt writes as the first did (a re-save
+    // still replaces the stored evaluation); the first attempt has already corrected every VE.
     StoreSettings again = settings;
     again.veCorrection = 1.0;
-    const Attempt second = StoreOnce(dados, protocolo, again, services, EvaluationWrite::Append, first.tipo);
+    const Attempt second = StoreOnce(dados, protocolo, again, services, mode, first.tipo);
     // The second attempt on closed tables carries the cause of their closing, when it is known.
     if (second.result == StoreResult::Failed)
         ui::ShowError(StoreFailedText(dados.Avaliacao,

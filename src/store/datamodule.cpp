@@ -402,10 +402,9 @@ void TfrmDM::DiscardEvaluation(int avaliacao)
     // The sample model follows the discarded evaluation once the tables are open again.
     m_dadosAvaliacao = avaliacao;
     step(55);
-    // Samples and row go together: a failure here leaves the evaluation as it was. The models are
-    // read again when the tables reopen below.
-    if (m_open)
-        InTransaction(m_connection.db(), [&] { return DeleteEvaluationRows(m_connection.db(), avaliacao); });
+    // Nothing is deleted: the failed write was one transaction and left nothing of itself, while
+    // rows of this number that are there are an earlier store's (a re-saved evaluation) or another
+    // evaluation's, and deleting them would lose a test when the next attempt fails too.
     step(75);
     step(95);
     // Quietly: whatever keeps the tables from opening again is the store's failure to report, and

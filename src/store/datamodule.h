@@ -118,8 +118,9 @@ public:
                                 const std::function<void(int)>& onSample = {});
     // The stored samples of the evaluation into dados (see ReadSamples).
     Outcome LoadSamples(int avaliacao, TDados& dados);
-    // Removes whatever was stored of evaluation N after a failed save and raises the recovery
-    // flag, showing "Recuperando BD... %15" to "%100"; it never fails visibly.
+    // Recovers from a failed save of evaluation N: raises the recovery flag and opens the tables
+    // again, showing "Recuperando BD... %15" to "%100"; it never fails visibly. The failed write
+    // stored nothing (one transaction), so no row is deleted.
     void DiscardEvaluation(int avaliacao);
     // Raised by DiscardEvaluation; the evaluation save clears it before it runs.
     bool recoveryFlag() const { return m_recovery; }

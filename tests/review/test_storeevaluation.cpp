@@ -106,6 +106,7 @@ private slots:
     void reSaveReplacesTheSamples();
     void failedFirstAttemptIsRetried_data();
     void failedFirstAttemptIsRetried();
+    void failedRetryIsReported_data();
     void failedRetryIsReported();
     void failedStoreNamesItsCause_data();
     void failedStoreNamesItsCause();
@@ -453,22 +454,46 @@ void TestStoreEvaluation::failedFirstAttemptIsRetried()
     QCOMPARE(m_case->saved - savedBefore, 1);
 }
 
+void TestStoreEvaluation::failedRetryIsReported_data()
+{
+    QTest::addColumn<bool>("resave");
+    QTest::newRow("new evaluation") << false;
+    // Both attempts fail: the evaluation stored before stays as it was.
+    QTest::newRow("re-save") << true;
+}
+
 void TestStoreEvaluation::failedRetryIsReported()
 {
+    QFETCH(bool, resave);
+    QVariantList before;
+    if (resave) {
+        Finished stored = MakeTest(Test::ShortTest);
+        stored.dados->Avaliacao = 3;
+        m_case->answers = {TipoTeste::Maximo};
+        QCOMPARE(StoreEvaluation(*stored.dados, stored.protocolo, Settings(10), m_case->services),
+                 StoreResult::Stored);
+        before = m_case->snapshot(3);
+        QVERIFY(!before.isEmpty());
+    }
+    const int questionsBefore = m_case->questions, savedBefore = m_case->saved;
+    const qsizetype messagesBefore = m_case->messages.messages().size();
+    const qsizetype exportedBefore = m_case->exported.size();
     Finished f = MakeTest(Test::Regular54);
     f.dados->Avaliacao = 3;
     failSample30Once(3, false);
-    QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, Settings(10), m_case->services), StoreResult::Failed);
-    QCOMPARE(m_case->questions, 1);
-    QCOMPARE(m_case->snapshot(3), QVariantList());
-    QCOMPARE(m_case->messages.messages().size(), 1);
-    const ui::Message& m = m_case->messages.messages().first();
+    StoreSettings settings = Settings(10);
+    settings.resave = resave;
+    QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, settings, m_case->services), StoreResult::Failed);
+    QCOMPARE(m_case->questions - questionsBefore, 1);
+    QCOMPARE(m_case->snapshot(3), before);
+    QCOMPARE(m_case->messages.messages().size() - messagesBefore, 1);
+    const ui::Message& m = m_case->messages.messages().last();
     QCOMPARE(m.caption, QString("Erro"));
     QCOMPARE(m.text, "Não foi possível salvar a Avaliação 3!\rO banco de dados " +
                          QDir::toNativeSeparators(m_case->file()) +
                          " recusou a gravação (erro 19 do SQLite).");
-    QCOMPARE(m_case->saved, 0);
-    QVERIFY(m_case->exported.isEmpty());
+    QCOMPARE(m_case->saved, savedBefore);
+    QCOMPARE(m_case->exported.size(), exportedBefore);
 }
 
 void TestStoreEvaluation::failedStoreNamesItsCause_data()
