@@ -1,5 +1,6 @@
 #include "output/xlsxpackage.h"
 
+#include "output/writefailure.h"
 #include "output/xmlsplice.h"
 
 #include <QDir>
@@ -70,8 +71,7 @@ PackageReader::~PackageReader() = default;
 Outcome PackageReader::open()
 {
     if (!m_zip->open(QuaZip::mdUnzip))
-        return Outcome::failure(QStringLiteral("O arquivo não é uma pasta de trabalho válida (erro %1).")
-                                    .arg(m_zip->getZipError()));
+        return Outcome::failure(QStringLiteral("O arquivo não é uma pasta de trabalho do Excel."));
     m_entries = m_zip->getFileNameList();
     for (const QString& entry : std::as_const(m_entries))
         m_byFoldedName.insert(Folded(entry), entry);
@@ -95,6 +95,24 @@ Outcome PackageReader::read(const QString& part, QByteArray& content)
     file.close();
     if (file.getZipError() != UNZ_OK)
         return Outcome::failure(QStringLiteral("A parte %1 está danificada.").arg(part));
+    return Outcome::success();
+}
+
+Outcome PackageReader::readStored(const QString& entry, StoredEntry& stored)
+{
+    // Read whole first: its checksum must hold, or a damaged part would be passed on.
+    QByteArray content;
+    if (Outcome read = this->read(entry, content); !read)
+        return read;
+    QuaZipFileInfo64 info;
+    if (!m_zip->setCurrentFile(entry, QuaZip::csSensitive) || !m_zip->getCurrentFileInfo(&info))
+        return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida.").arg(entry));
+    QuaZipFile in(m_zip.get());
+    stored = {entry, info.dateTime, info.crc, info.uncompressedSize, 0, 0, {}};
+    if (!in.open(QIODevice::ReadOnly, &stored.method, &stored.level, true))
+        return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida.").arg(entry));
+    stored.bytes = in.readAll();
+    in.close();
     return Outcome::success();
 }
 
@@ -141,7 +159,7 @@ Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts)
         if (IsKind(relationship, QStringLiteral("officeDocument")))
             parts.workbook = relationship.target;
     if (parts.workbook.isEmpty() || package.entry(parts.workbook).isEmpty())
-        return Outcome::failure(QStringLiteral("O arquivo não é uma pasta de trabalho válida."));
+        return Outcome::failure(QStringLiteral("O arquivo não é uma pasta de trabalho do Excel."));
     if (Outcome read = package.relationships(parts.workbook, parts.relationships); !read)
         return read;
 
@@ -173,7 +191,7 @@ Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts)
 }
 
 PackageWriter::PackageWriter(const QString& path)
-    : m_path(path), m_file(std::make_unique<QSaveFile>(path)), m_zip(std::make_unique<QuaZip>(m_file.get()))
+    : m_file(std::make_unique<QSaveFile>(path)), m_zip(std::make_unique<QuaZip>(m_file.get()))
 {}
 
 PackageWriter::PackageWriter(QIODevice* device) : m_zip(std::make_unique<QuaZip>(device)) {}
@@ -189,22 +207,19 @@ PackageWriter::~PackageWriter()
 Outcome PackageWriter::open()
 {
     if (m_file && !m_file->open(QIODevice::WriteOnly))
-        return Outcome::failure(m_file->errorString());
+        return failure();
     m_zip->setAutoClose(false);
     m_zip->setUtf8Enabled(true);
     if (!m_zip->open(QuaZip::mdCreate))
-        return failure(QString());
+        return failure();
     return Outcome::success();
 }
 
-Outcome PackageWriter::failure(const QString& part) const
+Outcome PackageWriter::failure() const
 {
-    QString reason = m_file && m_file->error() != QFileDevice::NoError
-                         ? m_file->errorString()
-                         : QString::number(m_zip->getZipError());
-    return Outcome::failure(part.isEmpty()
-                                ? QStringLiteral("Erro ao gravar a pasta de trabalho: %1").arg(reason)
-                                : QStringLiteral("Erro ao gravar a parte %1: %2").arg(part, reason));
+    if (m_file)
+        return Outcome::failure(WriteFailureMessage(QStringLiteral("a planilha"), *m_file));
+    return Outcome::failure(QStringLiteral("Não foi possível montar a pasta de trabalho."));
 }
 
 Outcome PackageWriter::write(const QString& part, const QByteArrayList& content)
@@ -212,40 +227,28 @@ Outcome PackageWriter::write(const QString& part, const QByteArrayList& content)
     QuaZipFile file(m_zip.get());
     // The fastest compression: a long evaluation's sheet is tens of megabytes of repetitive text.
     if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part), nullptr, 0, Z_DEFLATED, Z_BEST_SPEED))
-        return failure(part);
+        return failure();
     for (const QByteArray& piece : content)
         if (file.write(piece) != piece.size())
-            return failure(part);
+            return failure();
     file.close();
     if (file.getZipError() != ZIP_OK)
-        return failure(part);
+        return failure();
     return Outcome::success();
 }
 
-Outcome PackageWriter::copy(PackageReader& from, const QString& entry)
+Outcome PackageWriter::write(const StoredEntry& entry)
 {
-    QuaZip& source = from.zip();
-    QuaZipFileInfo64 info;
-    if (!source.setCurrentFile(entry, QuaZip::csSensitive) || !source.getCurrentFileInfo(&info))
-        return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida.").arg(entry));
-    QuaZipFile in(&source);
-    int method = 0;
-    int level = 0;
-    if (!in.open(QIODevice::ReadOnly, &method, &level, true))
-        return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida.").arg(entry));
-    const QByteArray stored = in.readAll();
-    in.close();
-
-    QuaZipNewInfo target(entry);
-    target.dateTime = info.dateTime;
-    target.uncompressedSize = info.uncompressedSize;
+    QuaZipNewInfo target(entry.name);
+    target.dateTime = entry.dateTime;
+    target.uncompressedSize = entry.uncompressedSize;
     QuaZipFile out(m_zip.get());
-    if (!out.open(QIODevice::WriteOnly, target, nullptr, info.crc, method, level, true) ||
-        out.write(stored) != stored.size())
-        return failure(entry);
+    if (!out.open(QIODevice::WriteOnly, target, nullptr, entry.crc, entry.method, entry.level, true) ||
+        out.write(entry.bytes) != entry.bytes.size())
+        return failure();
     out.close();
     if (out.getZipError() != ZIP_OK)
-        return failure(entry);
+        return failure();
     return Outcome::success();
 }
 
@@ -253,10 +256,9 @@ Outcome PackageWriter::commit()
 {
     m_zip->close();
     if (m_zip->getZipError() != ZIP_OK)
-        return failure(QString());
+        return failure();
     if (m_file && !m_file->commit())
-        return Outcome::failure(QStringLiteral("Erro ao gravar a pasta de trabalho %1: %2")
-                                    .arg(QDir::toNativeSeparators(m_path), m_file->errorString()));
+        return failure();
     return Outcome::success();
 }
 

@@ -3,6 +3,7 @@
 #include "store/outcome.h"
 
 #include <QByteArrayList>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -31,6 +32,18 @@ bool IsKind(const Relationship& relationship, const QString& kind);
 // package itself).
 QString RelationshipsPart(const QString& part);
 
+// A part as an archive stores it: compressed bytes and what they need to be copied unchanged.
+struct StoredEntry
+{
+    QString name;
+    QDateTime dateTime;
+    quint32 crc = 0;
+    quint64 uncompressedSize = 0;
+    int method = 0;
+    int level = 0;
+    QByteArray bytes;
+};
+
 // Reads the parts of a package on disk or in memory. Part names are found without regard to
 // case, as the package format asks.
 class PackageReader
@@ -46,10 +59,10 @@ public:
     // The archive's spelling of the part; empty when the package has no such part.
     QString entry(const QString& part) const;
     Outcome read(const QString& part, QByteArray& content);
+    // The entry as stored, after checking that it reads back whole.
+    Outcome readStored(const QString& entry, StoredEntry& stored);
     // The relationships a part has (none when it has no relationships part).
     Outcome relationships(const QString& part, QList<Relationship>& relationships);
-
-    QuaZip& zip() { return *m_zip; }
 
 private:
     std::unique_ptr<QuaZip> m_zip;
@@ -85,14 +98,14 @@ public:
     Outcome open();
     // The part's content, given in pieces written one after the other.
     Outcome write(const QString& part, const QByteArrayList& content);
-    // Copies the entry of another package as it is stored there, compressed bytes and all.
-    Outcome copy(PackageReader& from, const QString& entry);
+    // An entry of another package as it was stored there, compressed bytes and all.
+    Outcome write(const StoredEntry& entry);
     Outcome commit();
 
 private:
-    Outcome failure(const QString& part) const;
+    // The write failed: the file, and why, in the evaluator's words.
+    Outcome failure() const;
 
-    QString m_path;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QuaZip> m_zip;
 };
