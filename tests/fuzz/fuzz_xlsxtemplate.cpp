@@ -9,6 +9,7 @@
 #include "output/xlsxcelltext.h"
 #include "output/xlsxpackage.h"
 #include "output/xlsxworkbook.h"
+#include "output/xmlsplice.h"
 #include "xlsxfuzzing.h"
 
 #include <QBuffer>

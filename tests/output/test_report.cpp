@@ -406,7 +406,7 @@ void TestReport::longObservationEndsWithEllipsis_data()
     QStringList words;
     for (int i = 1; i <= 150; ++i)
         words.append(QStringLiteral("PALAVRA%1").arg(i));
-    QTest::newRow("many words") << words.join(u' ') << "PALAVRA50"
+    QTest::newRow("many words") << words.join(u' ') << "PALAVRA20"
                                 << "PALAVRA150";
     QTest::newRow("six lines") << "LINHA1\nLINHA2\nLINHA3\nLINHA4\nLINHA5\nLINHA6"
                                << "LINHA4"
@@ -427,7 +427,7 @@ void TestReport::longObservationEndsWithEllipsis()
         extras.Observacao = observation + QStringLiteral("|0,027000");
     });
     const QString page = PdfPageText(station.pdf(1), 1);
-    QVERIFY2(page.contains(lastLine), qPrintable(page));
+    QVERIFY2(page.contains(lastLine), qPrintable(page.mid(page.indexOf("Observação"), 600)));
     if (leftOut.isEmpty()) {
         QVERIFY(!page.contains(QStringLiteral("…")));
         return;

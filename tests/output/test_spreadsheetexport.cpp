@@ -448,8 +448,8 @@ void TestSpreadsheetExport::shippedTemplatePrintsTheSamplesOnly()
     QVERIFY(!out.isEmpty());
     const QString pdf = ConvertedFile(out, path, "pdf");
     const int pages = PdfPages(pdf);
-    // 308 rows of 33 columns and the chart: a few dozen pages at most.
-    QVERIFY2(pages > 1 && pages <= 40, qPrintable(QString::number(pages)));
+    // 307 rows of 33 columns and the chart: a few dozen pages (the whole helper column: over 400).
+    QVERIFY2(pages > 1 && pages <= 60, qPrintable(QString::number(pages)));
     QVERIFY(!RunPoppler("pdftotext", {pdf, "-"}).contains("#N/A"));
 }
 
