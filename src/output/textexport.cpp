@@ -3,9 +3,9 @@
 #include "core/format.h"
 #include "output/exportfields.h"
 #include "output/exportsource.h"
-#include "output/writefailure.h"
 #include "store/progress.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace {
@@ -194,7 +194,8 @@ Outcome WriteTextExport(const ExportSource& source, const ExportChoice& choice, 
     QSaveFile file(path);
     Outcome written = Outcome::success();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        written = Outcome::failure(WriteFailureMessage(QStringLiteral("o arquivo"), file));
+        written = Outcome::failure(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
     progress.setPosition(samples + 25);
     progress.closeProgress();
     return written;

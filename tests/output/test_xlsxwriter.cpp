@@ -450,6 +450,7 @@ void TestXlsxWriter::carelessTemplates()
     content.add(3, Cell::textAt(2, "ANA", Look::Centred));
     content.add(3, Cell::numberAt(23, 1, Look::Centred));
     content.add(8, Cell::textAt(1, "00:10"));
+    content.add(8, Cell::numberAt(4, 2.5)); // a fitted column inside both overlapping ranges
     const Outcome written = xlsx::WriteFromTemplate(templatePath, 1, path, content);
     if (!refusal.isEmpty()) {
         QVERIFY(!written);
