@@ -32,18 +32,6 @@ QString StringItem(QXmlStreamReader& reader)
     return text;
 }
 
-Outcome ReadPart(PackageReader& package, const QString& part, QString& text)
-{
-    QByteArray bytes;
-    XmlText xml;
-    if (Outcome read = package.read(part, bytes); !read)
-        return read;
-    if (Outcome decoded = XmlText::decode(bytes, part, xml); !decoded)
-        return decoded;
-    text = xml.text;
-    return Outcome::success();
-}
-
 // Shared string number `index` of the workbook.
 Outcome SharedString(PackageReader& package, const WorkbookParts& workbook, int index, QString& text)
 {
@@ -51,12 +39,12 @@ Outcome SharedString(PackageReader& package, const WorkbookParts& workbook, int 
     for (const Relationship& relationship : workbook.relationships)
         if (IsKind(relationship, QStringLiteral("sharedStrings")))
             part = relationship.target;
-    QString xml;
+    XmlText xml;
     if (part.isEmpty() || index < 0)
         return Outcome::success();
-    if (Outcome read = ReadPart(package, part, xml); !read)
+    if (Outcome read = package.readXml(part, xml); !read)
         return read;
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(xml.text);
     int item = 0;
     while (reader.readNextStartElement()) {
         if (reader.name() == u"sst")
@@ -92,12 +80,12 @@ Outcome ReadCellText(const QString& path, int sheet, const QString& reference, Q
     if (sheet < 1 || sheet > workbook.sheets.size() || !workbook.sheets[sheet - 1].worksheet)
         return Outcome::failure(QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheet));
     const QString part = workbook.sheets[sheet - 1].part;
-    QString xml;
-    if (Outcome read = ReadPart(package, part, xml); !read)
+    XmlText xml;
+    if (Outcome read = package.readXml(part, xml); !read)
         return read;
 
     // worksheet > sheetData > row > c; rows and cells without a number follow the one before.
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(xml.text);
     int rowNumber = 0;
     while (reader.readNextStartElement()) {
         if (reader.name() == u"worksheet" || reader.name() == u"sheetData")

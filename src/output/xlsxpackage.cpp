@@ -98,6 +98,14 @@ Outcome PackageReader::read(const QString& part, QByteArray& content)
     return Outcome::success();
 }
 
+Outcome PackageReader::readXml(const QString& part, XmlText& xml)
+{
+    QByteArray bytes;
+    if (Outcome read = this->read(part, bytes); !read)
+        return read;
+    return XmlText::decode(bytes, part, xml);
+}
+
 Outcome PackageReader::readStored(const QString& entry, StoredEntry& stored)
 {
     // Read whole first: its checksum must hold, or a damaged part would be passed on.
@@ -122,12 +130,9 @@ Outcome PackageReader::relationships(const QString& part, QList<Relationship>& r
     const QString relsPart = RelationshipsPart(part);
     if (entry(relsPart).isEmpty())
         return Outcome::success();
-    QByteArray bytes;
     XmlText xml;
-    if (Outcome read = this->read(relsPart, bytes); !read)
+    if (Outcome read = readXml(relsPart, xml); !read)
         return read;
-    if (Outcome decoded = XmlText::decode(bytes, relsPart, xml); !decoded)
-        return decoded;
     QXmlStreamReader reader(xml.text);
     while (reader.readNextStartElement()) {
         if (reader.name() != u"Relationship") {
@@ -163,12 +168,9 @@ Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts)
     if (Outcome read = package.relationships(parts.workbook, parts.relationships); !read)
         return read;
 
-    QByteArray bytes;
     XmlText xml;
-    if (Outcome read = package.read(parts.workbook, bytes); !read)
+    if (Outcome read = package.readXml(parts.workbook, xml); !read)
         return read;
-    if (Outcome decoded = XmlText::decode(bytes, parts.workbook, xml); !decoded)
-        return decoded;
     QXmlStreamReader reader(xml.text);
     // workbook > sheets > sheet
     while (!reader.atEnd()) {

@@ -17,6 +17,8 @@ class QuaZip;
 // The package level of a workbook file: ZIP entries ("parts") and the relationships between them.
 namespace xlsx {
 
+struct XmlText;
+
 struct Relationship
 {
     QString id;
@@ -59,6 +61,8 @@ public:
     // The archive's spelling of the part; empty when the package has no such part.
     QString entry(const QString& part) const;
     Outcome read(const QString& part, QByteArray& content);
+    // The part read as the text of an XML part (XmlText::decode).
+    Outcome readXml(const QString& part, XmlText& xml);
     // The entry as stored, after checking that it reads back whole.
     Outcome readStored(const QString& entry, StoredEntry& stored);
     // The relationships a part has (none when it has no relationships part).

@@ -468,9 +468,8 @@ private:
 
         m_writer.writeStartElement(tag("row"));
         m_writer.writeAttribute(QStringLiteral("r"), rowText);
-        if (keptRow)
+        if (keptRow) {
             WriteNamespaces(m_writer, keptRow->namespaces);
-        if (keptRow)
             for (const QXmlStreamAttribute& attribute : keptRow->attributes) {
                 const QStringView name = attribute.qualifiedName();
                 if (name == u"r" || name == u"spans" ||
@@ -478,6 +477,7 @@ private:
                     continue;
                 m_writer.writeAttribute(name.toString(), attribute.value().toString());
             }
+        }
         if (turnedPixels > 0) {
             // Not marked as set by hand: an application that fits rows when it opens a file (LibreOffice)
             // fits them to its own font.

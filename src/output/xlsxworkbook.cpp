@@ -265,21 +265,20 @@ Outcome ChangedParts(PackageReader& source, int sheetNumber, SheetContent& conte
         edits.append({workbookRelationships, TextEdit([&](QString& text, const QString& part) {
                           return EditRelationships(text, part, leftOut.workbookRelationships);
                       })});
-    // Every other sheet's formulas are worked out anew as well: they may work on the data.
+    // Every other sheet's formulas are worked out anew as well: they may work on the data. A sheet
+    // whose part is missing is the application's concern, not the export's.
     for (const SheetEntry& sheet : workbook.sheets)
-        if (sheet.worksheet && sheet.part.compare(dataSheet.part, Qt::CaseInsensitive) != 0 &&
+        if (sheet.worksheet && !source.entry(sheet.part).isEmpty() &&
+            sheet.part.compare(dataSheet.part, Qt::CaseInsensitive) != 0 &&
             std::none_of(edits.cbegin(), edits.cend(), [&](const auto& edit) {
                 return edit.first.compare(sheet.part, Qt::CaseInsensitive) == 0;
             }))
             edits.append({sheet.part, TextEdit(RemoveCachedValues)});
 
     for (const auto& [part, edit] : edits) {
-        QByteArray bytes;
         XmlText xml;
-        if (Outcome read = source.read(part, bytes); !read)
+        if (Outcome read = source.readXml(part, xml); !read)
             return read;
-        if (Outcome decoded = XmlText::decode(bytes, part, xml); !decoded)
-            return decoded;
         QByteArrayList edited;
         if (Outcome done = edit(xml.text, part, edited); !done)
             return done;

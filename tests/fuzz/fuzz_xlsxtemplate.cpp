@@ -36,9 +36,8 @@ QByteArray Archive(const QByteArray& input)
 
 bool WellFormedPart(xlsx::PackageReader& package, const QString& entry)
 {
-    QByteArray bytes;
     xlsx::XmlText xml;
-    return package.read(entry, bytes) && xlsx::XmlText::decode(bytes, entry, xml) && WellFormed(xml.text);
+    return package.readXml(entry, xml) && WellFormed(xml.text);
 }
 
 // The written workbook reads as it must: every part that was well-formed in the template still
