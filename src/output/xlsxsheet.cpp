@@ -234,7 +234,7 @@ Outcome ReadRow(const QString& text, QXmlStreamReader& reader, const QString& sh
     row.span.start = TagStart(text, reader);
     row.tagEnd = reader.characterOffset();
     while (reader.readNextStartElement()) {
-        const QStringView reference = reader.attributes().value(QLatin1String("r"));
+        const QString reference = reader.attributes().value(QLatin1String("r")).toString();
         const int column = ColumnOfReference(reference);
         const int previous = row.cells.isEmpty() ? 0 : row.cells.last().column;
         KeptCell cell;

@@ -376,7 +376,7 @@ bool CellsSayTheirPlacesInOrder(const QString& sheet)
         reader.readNext();
         if (!reader.isStartElement())
             continue;
-        const QStringView r = reader.attributes().value(QLatin1String("r"));
+        const QString r = reader.attributes().value(QLatin1String("r")).toString();
         if (reader.name() == u"row") {
             if (r.toInt() <= row)
                 return false;
