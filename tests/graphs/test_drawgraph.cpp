@@ -707,6 +707,8 @@ void TestDrawGraph::timeLabelsNeverTouch()
     });
     QImage image = WhiteBitmap(size);
     DrawGraph(image, GraphMode(mode), *dados, *graph, GraphOutput::Screen);
+    if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR"); !shots.isEmpty())
+        image.save(shots + QStringLiteral("/graph-time-labels-%1.png").arg(seconds));
 
     const GraphGeometry& g = graph->geometry;
     const int n = graph->horizontal.series[1].divisions;

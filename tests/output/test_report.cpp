@@ -426,7 +426,10 @@ void TestReport::longObservationEndsWithEllipsis()
         WomanOf40(d, extras);
         extras.Observacao = observation + QStringLiteral("|0,027000");
     });
-    const QString page = PdfPageText(station.pdf(1), 1);
+    const QString pdf = station.pdf(1);
+    if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR"); !shots.isEmpty())
+        QFile::copy(pdf, shots + "/report-observation-" + QTest::currentDataTag() + ".pdf");
+    const QString page = PdfPageText(pdf, 1);
     QVERIFY2(page.contains(lastLine), qPrintable(page.mid(page.indexOf("Observação"), 600)));
     if (leftOut.isEmpty()) {
         QVERIFY(!page.contains(QStringLiteral("…")));
