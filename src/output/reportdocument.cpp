@@ -28,7 +28,6 @@ constexpr double PaperHeight = 297 * PixelsPerMm;
 constexpr double BandWidth = 718;
 constexpr double LeftEdge = (PaperWidth - BandWidth) / 2;
 constexpr double TopEdge = 10 * PixelsPerMm;
-constexpr double DefaultMarginMm = 10;
 
 constexpr double RuleHeight = 2;
 constexpr double LogoWidth = 110;

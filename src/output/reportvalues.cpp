@@ -21,11 +21,6 @@ QString Real(double value)
     return Format("%6.2f", std::isfinite(value) ? value : 0.0);
 }
 
-QString Whole(double value)
-{
-    return Format("%6.0f", std::isfinite(value) ? value : 0.0);
-}
-
 bool IsStoredSample(const TDados& dados, int n)
 {
     return n >= 1 && n <= dados.NumAmostras && n <= MaxAmostras;
