@@ -73,13 +73,11 @@ Outcome ReadCellText(const QString& path, int sheet, const QString& reference, Q
 
     PackageReader package(path);
     WorkbookParts workbook;
-    if (Outcome opened = package.open(); !opened)
+    if (Outcome opened = OpenWorkbook(package, workbook); !opened)
         return opened;
-    if (Outcome read = ReadWorkbookParts(package, workbook); !read)
-        return read;
-    if (sheet < 1 || sheet > workbook.sheets.size() || !workbook.sheets[sheet - 1].worksheet)
-        return Outcome::failure(QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheet));
-    const QString part = workbook.sheets[sheet - 1].part;
+    QString part;
+    if (Outcome found = WorksheetPart(workbook, sheet, part); !found)
+        return found;
     XmlText xml;
     if (Outcome read = package.readXml(part, xml); !read)
         return read;

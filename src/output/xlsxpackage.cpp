@@ -192,6 +192,21 @@ Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts)
     return Outcome::success();
 }
 
+Outcome OpenWorkbook(PackageReader& package, WorkbookParts& parts)
+{
+    if (Outcome opened = package.open(); !opened)
+        return opened;
+    return ReadWorkbookParts(package, parts);
+}
+
+Outcome WorksheetPart(const WorkbookParts& parts, int sheet, QString& part)
+{
+    if (sheet < 1 || sheet > parts.sheets.size() || !parts.sheets[sheet - 1].worksheet)
+        return Outcome::failure(QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheet));
+    part = parts.sheets[sheet - 1].part;
+    return Outcome::success();
+}
+
 PackageWriter::PackageWriter(const QString& path)
     : m_file(std::make_unique<QSaveFile>(path)), m_zip(std::make_unique<QuaZip>(m_file.get()))
 {}

@@ -89,6 +89,11 @@ struct WorkbookParts
     QList<SheetEntry> sheets;
 };
 Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts);
+// Opens the package and reads its workbook parts.
+Outcome OpenWorkbook(PackageReader& package, WorkbookParts& parts);
+// The part of worksheet number `sheet` (1 for the first, counting every kind of sheet); fails when
+// the workbook has no such worksheet.
+Outcome WorksheetPart(const WorkbookParts& parts, int sheet, QString& part);
 
 // Writes a package. Written to a file, it goes to a scratch file that takes the target's place
 // only when complete, so a failure leaves an existing file as it was.

@@ -222,10 +222,9 @@ Outcome SourceFailure(const QString& sourceName, const Outcome& reason)
 Outcome ChangedParts(PackageReader& source, int sheetNumber, SheetContent& content, const LeftOut& leftOut,
                      const WorkbookParts& workbook, QHash<QString, QByteArrayList>& changed)
 {
-    if (sheetNumber < 1 || sheetNumber > workbook.sheets.size() ||
-        !workbook.sheets[sheetNumber - 1].worksheet)
-        return Outcome::failure(
-            QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheetNumber));
+    QString dataPart;
+    if (Outcome found = WorksheetPart(workbook, sheetNumber, dataPart); !found)
+        return found;
     const SheetEntry& dataSheet = workbook.sheets[sheetNumber - 1];
     QString styles;
     for (const Relationship& relationship : std::as_const(workbook.relationships))
@@ -235,7 +234,7 @@ Outcome ChangedParts(PackageReader& source, int sheetNumber, SheetContent& conte
         return Outcome::failure(QStringLiteral("A pasta de trabalho não tem a parte de estilos."));
     const QString workbookRelationships = RelationshipsPart(workbook.workbook);
     for (const QString& other : {styles, workbook.workbook, ContentTypesPart, workbookRelationships})
-        if (dataSheet.part.compare(other, Qt::CaseInsensitive) == 0)
+        if (dataPart.compare(other, Qt::CaseInsensitive) == 0)
             return Outcome::failure(
                 QStringLiteral("A planilha \"%1\" não é uma planilha de dados.").arg(dataSheet.name));
 
@@ -247,7 +246,7 @@ Outcome ChangedParts(PackageReader& source, int sheetNumber, SheetContent& conte
         {styles, TextEdit([&](QString& text, const QString& part) {
              return EditStyles(text, part, firstLookFormat);
          })},
-        {dataSheet.part,
+        {dataPart,
          [&](const QString& text, const QString& part, QByteArrayList& merged) {
              QString withoutValues = text;
              if (Outcome removed = RemoveCachedValues(withoutValues, part); !removed)
@@ -269,7 +268,7 @@ Outcome ChangedParts(PackageReader& source, int sheetNumber, SheetContent& conte
     // whose part is missing is the application's concern, not the export's.
     for (const SheetEntry& sheet : workbook.sheets)
         if (sheet.worksheet && !source.entry(sheet.part).isEmpty() &&
-            sheet.part.compare(dataSheet.part, Qt::CaseInsensitive) != 0 &&
+            sheet.part.compare(dataPart, Qt::CaseInsensitive) != 0 &&
             std::none_of(edits.cbegin(), edits.cend(), [&](const auto& edit) {
                 return edit.first.compare(sheet.part, Qt::CaseInsensitive) == 0;
             }))
@@ -328,10 +327,8 @@ Outcome ReadSheets(const QString& path, QList<SheetEntry>& sheets)
 {
     PackageReader package(path);
     WorkbookParts workbook;
-    if (Outcome opened = package.open(); !opened)
+    if (Outcome opened = OpenWorkbook(package, workbook); !opened)
         return opened;
-    if (Outcome read = ReadWorkbookParts(package, workbook); !read)
-        return read;
     sheets = workbook.sheets;
     return Outcome::success();
 }
