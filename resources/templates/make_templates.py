@@ -6,7 +6,8 @@ Run with Debian's interpreter, which has python3-openpyxl:
     /usr/bin/python3 resources/templates/make_templates.py [output folder]
 
 Each template has the sheet "Entrada de dados", which the station fills with one evaluation
-(header in rows 1 to 6, one row per sample from row 8, columns A to AE), and the sheet "Gráfico"
+(header in rows 1 to 6, one row per sample from row 8, columns A to AE; the template holds the
+sample columns' titles and units of its ergometer in rows 5 and 6), and the sheet "Gráfico"
 with a chart of VE and FC over the test's time and a summary. The helper column AG of the data
 sheet turns the sample times ("mm:ss" texts) into minutes for the chart; the summary formulas
 work on the data through defined names. The generated files are kept in the repository, so a
@@ -29,10 +30,28 @@ LAST = FIRST + 17280 - 1  # a full evaluation
 TIME = "AG"  # helper column: minutes of each sample
 FIXED_TIME = datetime.datetime(2024, 1, 1)
 
+# The sample columns' titles and units (rows 5 and 6) as the station writes them: the columns
+# before VE differ between the ergometers, and the station tells a treadmill's template from a
+# cycle ergometer's by the title in C5 ("Inclinação" or "Carga").
+COMMON = [
+    ("VE", "(l/min)"), ("Dif. VE", "(l/min)"), ("VE Média Minuto", ""), ("VE4", ""), ("Dif. VE4", ""),
+    ("FC", "(bpm)"), ("Dif. FC", "(bpm)"), ("% FC Máxima do Teste", "(%)"),
+    ("VO2 Relativo pela Carga", "(ml.kg.min-1)"), ("% VO2 pela FC", "(%)"),
+    ("VO2 Relativo pela % FC", "(ml.kg.min-1)"), ("VO2 Absoluto", "(l.min-1)"), ("Gasto Energético", "(kcal)"),
+    ("VO2 da Massa Magra", "(ml.kgmm.min-1)"), ("VE/VO2", ""), ("VE4/VO2", ""), ("R", ""), ("MET", ""),
+    ("% Glicogênio", "(%)"), ("% Gordura", "(%)"), ("% FC Reserva Teste", "(%)"), ("% FC Máxima Idade", "(%)"),
+    ("% FC Reserva Idade", "(%)"), ("% FC Limiar", "(%)"),
+]
+TREADMILL = [
+    ("Tempo", "(min)"), ("Carga", "(km/h)"), ("Inclinação", "(%)"), ("Dist. Percorrida na Amostra", "(m)"),
+    ("Dist. Percorrida na Esteira", "(m)"), ("Velocidade", "(m/s)"), ("Tempo no Km", "(min)"),
+] + COMMON
+CYCLE = [("Tempo", "(min)"), ("Carga", "(watts)"), ("Carga", "(kgfm)")] + COMMON
+
 # Sample columns of each ergometer's sheet layout (the columns before VE differ).
 LAYOUTS = {
-    "Aerion Esteira": {"VE": "H", "FC": "M", "VO2": "P"},
-    "Aerion Ciclo": {"VE": "D", "FC": "I", "VO2": "L"},
+    "Aerion Esteira": {"VE": "H", "FC": "M", "VO2": "P", "titles": TREADMILL},
+    "Aerion Ciclo": {"VE": "D", "FC": "I", "VO2": "L", "titles": CYCLE},
 }
 
 
@@ -44,6 +63,12 @@ def data_sheet(book, layout):
     sheet = book.active
     sheet.title = "Entrada de dados"
     bold = Font(bold=True)
+    for column, (title, unit) in enumerate(layout["titles"], start=1):
+        sheet.cell(row=5, column=column, value=title).font = bold
+        sheet.cell(row=5, column=column).alignment = Alignment(horizontal="center", textRotation=90)
+        if unit:
+            sheet.cell(row=6, column=column, value=unit).font = bold
+            sheet.cell(row=6, column=column).alignment = Alignment(horizontal="center")
     sheet[f"{TIME}5"] = "Tempo"
     sheet[f"{TIME}6"] = "(min)"
     for cell in (sheet[f"{TIME}5"], sheet[f"{TIME}6"]):

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,9 @@ QSize LogicalSize(const QImage& image)
 {
     return image.deviceIndependentSize().toSize();
 }
+
+// The least blank between two time labels, in pixels.
+constexpr int LabelGap = 3;
 
 bool IsWholeMinute(double seconds)
 {
@@ -223,15 +227,23 @@ private:
         canvas_.fill(1, g_.plotBottom, g_.plotRight - 1, g_.plotBottom + 11, Qt::white);
         canvas_.setFont(LabelFont(), Qt::black);
         const int n = h_.divisions;
-        for (int i = 0; i <= n; ++i) {
-            if (c1_ && i >= 1 && i < n && i + 1 <= seriesCount_)
+        // The last label closes the axis and is always drawn; any other is left out when it would
+        // come closer than LabelGap to the label before it or to the last one.
+        const QString lastText = TimeLabel(graph_, n);
+        const int lastLeft = g_.plotRight - canvas_.width(lastText);
+        int previousRight = std::numeric_limits<int>::min() / 2;
+        for (int i = 0; i < n; ++i) {
+            if (c1_ && i >= 1 && i + 1 <= seriesCount_)
                 drawOwnScale(serie(i + 1), divisionX(i));
             const QString text = TimeLabel(graph_, i);
-            if (i < n)
-                canvas_.text(divisionX(i) - canvas_.width(text) / 2, g_.plotBottom, text);
-            else
-                canvas_.textRightAligned(g_.plotRight, g_.plotBottom, text);
+            const int left = divisionX(i) - canvas_.width(text) / 2;
+            const int right = left + canvas_.width(text);
+            if (left - previousRight < LabelGap || lastLeft - right < LabelGap)
+                continue;
+            canvas_.text(left, g_.plotBottom, text);
+            previousRight = right;
         }
+        canvas_.text(lastLeft, g_.plotBottom, lastText);
     }
 
     void drawFirstSeriesLabels()

@@ -2,7 +2,10 @@
 
 #include "core/texthelpers.h"
 #include "output/exportdialogs.h"
+#include "output/exportsource.h"
+#include "output/frmexportarexcel.h"
 #include "output/templates.h"
+#include "ui/centeronmain.h"
 #include "ui/messages.h"
 
 #include <QDir>
@@ -31,18 +34,26 @@ bool ExportarAposTeste(TfrmDM& dm, int avaliacao, const QString& modelo, const Q
         ui::ShowMessage({ExportCaption, ui::MessageIcon::Error, ui::MessageButton::Ok, warning}, parent);
         return false;
     }
-    WorkbookSource source;
-    if (!modelo.isEmpty() && modelo != BlankWorkbookItem) {
-        const std::optional<WorkbookSource> checked =
-            CheckedTemplate(TemplateFile(templatesFolder, modelo), parent);
-        if (!checked)
+    const bool blank = modelo.isEmpty() || modelo == BlankWorkbookItem;
+    std::optional<WorkbookSource> source =
+        CheckedTemplate(blank ? QString() : TemplateFile(templatesFolder, modelo), parent);
+    // A template for the other ergometer: the evaluator may choose another from the list.
+    bool cycle = false;
+    const bool known = bool(StoredOnCycle(dm, avaliacao, cycle));
+    while (source && known && !GoOnWithTemplate(*source, avaliacao, cycle, parent)) {
+        TfrmExportarExcel dialog(templatesFolder, parent);
+        dialog.markFresh();
+        ui::CenterOnMain(&dialog);
+        if (dialog.exec() != QDialog::Accepted)
             return false;
-        source = *checked;
+        source = CheckedTemplate(dialog.templatePath(), parent);
     }
+    if (!source)
+        return false;
     QDir().mkpath(exportFolder);
     const QString path = QDir(exportFolder).filePath(ExportBaseName(avaliacao) + QStringLiteral(".xlsx"));
     if (Outcome written =
-            ExportarPlanilha(dm, avaliacao, source, path, QStringLiteral("Exportando para Excel..."));
+            ExportarPlanilha(dm, avaliacao, *source, path, QStringLiteral("Exportando para Excel..."));
         !written) {
         ui::ShowTitledError(written.error, parent);
         return false;

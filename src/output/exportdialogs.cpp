@@ -1,5 +1,6 @@
 #include "output/exportdialogs.h"
 
+#include "core/texthelpers.h"
 #include "output/templates.h"
 #include "store/paths.h"
 #include "ui/messages.h"
@@ -92,6 +93,8 @@ void OfferToShowExport(const QString& path, QWidget* parent)
 
 std::optional<WorkbookSource> CheckedTemplate(const QString& templatePath, QWidget* parent)
 {
+    if (templatePath.isEmpty())
+        return WorkbookSource{};
     int sheet = 0;
     if (Outcome read = VerificarModelo(templatePath, sheet); !read) {
         ui::ShowTitledError(QDir::toNativeSeparators(templatePath) + QStringLiteral("\r") + read.error,
@@ -104,6 +107,28 @@ std::optional<WorkbookSource> CheckedTemplate(const QString& templatePath, QWidg
         return std::nullopt;
     }
     return WorkbookSource{templatePath, sheet};
+}
+
+bool GoOnWithTemplate(const WorkbookSource& source, int avaliacao, bool cycle, QWidget* parent)
+{
+    if (source.blank())
+        return true;
+    const TemplateErgometer layout = ErgometerOfTemplate(source.templatePath, source.sheet);
+    const TemplateErgometer evaluation = cycle ? TemplateErgometer::Cycle : TemplateErgometer::Treadmill;
+    if (layout == TemplateErgometer::Unknown || layout == evaluation)
+        return true;
+    auto name = [](TemplateErgometer ergometer) {
+        return ergometer == TemplateErgometer::Cycle ? QStringLiteral("cicloergômetro")
+                                                     : QStringLiteral("esteira");
+    };
+    return !ui::AskYesNo(
+        QStringLiteral("O modelo \"%1\" é para avaliações em %2, mas a Avaliação %3 foi feita em "
+                       "%4: os dados não ficarão nas colunas que o modelo espera.\rDeseja "
+                       "escolher outro modelo?")
+            .arg(FileNameNoExt(source.templatePath), name(layout))
+            .arg(avaliacao)
+            .arg(name(evaluation)),
+        ui::MessageIcon::Question, parent);
 }
 
 QString ExportFolder()

@@ -40,9 +40,16 @@ QString ChooseSaveFile(QWidget* parent, const SaveRequest& request);
 // program for it, and says so when none can be started; No does nothing more.
 void OfferToShowExport(const QString& path, QWidget* parent);
 
-// The template with its data sheet; when the template cannot be read or has no sheet "Entrada de
-// dados", the message is shown and there is nothing to export from.
+// The template with its data sheet (an empty path: the blank workbook); when the template cannot
+// be read or has no sheet "Entrada de dados", the message is shown and there is nothing to export
+// from.
 std::optional<WorkbookSource> CheckedTemplate(const QString& templatePath, QWidget* parent);
+
+// Whether the export goes on with the template for evaluation `avaliacao` (on the cycle ergometer
+// or not): when the template's layout is the other ergometer's, whose columns differ, the
+// evaluator is asked (caption "Atenção") whether to choose another template; true to go on with
+// this one, also when its ergometer is not known.
+bool GoOnWithTemplate(const WorkbookSource& source, int avaliacao, bool cycle, QWidget* parent);
 
 // The documents folder's "Exportados/", created when missing.
 QString ExportFolder();

@@ -4,13 +4,40 @@
 #include "store/modelrows.h"
 #include "store/tablemodel.h"
 
+#include <QSqlQuery>
+
 ExportSource::ExportSource() : m_dados(std::make_unique<TDados>()) {}
 
 ExportSource::~ExportSource() = default;
 
+namespace {
+
+Outcome NotFound(int avaliacao)
+{
+    return Outcome::failure(QStringLiteral("A Avaliação %1 não foi encontrada.").arg(avaliacao));
+}
+
+} // namespace
+
+bool IsCycleErgometer(const QString& tipoErgometro)
+{
+    return tipoErgometro == u"CICLO";
+}
+
 bool ExportSource::cycle() const
 {
-    return text(QStringLiteral("TipoErgometro")) == u"CICLO";
+    return IsCycleErgometer(text(QStringLiteral("TipoErgometro")));
+}
+
+Outcome StoredOnCycle(TfrmDM& dm, int avaliacao, bool& cycle)
+{
+    QSqlQuery query(dm.connection().db());
+    query.prepare(QStringLiteral("SELECT TipoErgometro FROM AVALIACOES WHERE Avaliacao = :avaliacao"));
+    query.bindValue(QStringLiteral(":avaliacao"), avaliacao);
+    if (!query.exec() || !query.next())
+        return NotFound(avaliacao);
+    cycle = IsCycleErgometer(query.value(0).toString());
+    return Outcome::success();
 }
 
 QString ExportSource::calibrationIndex() const
@@ -30,7 +57,7 @@ Outcome ReadExportSource(TfrmDM& dm, int avaliacao, ExportSource& source)
     list.setRows(std::move(rows));
     const int row = list.findRow(QStringLiteral("Avaliacao"), avaliacao);
     if (row < 0)
-        return Outcome::failure(QStringLiteral("A Avaliação %1 não foi encontrada.").arg(avaliacao));
+        return NotFound(avaliacao);
     source.m_values.clear();
     source.m_shown.clear();
     for (const FieldDef& field : list.fields()) {

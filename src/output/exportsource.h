@@ -42,6 +42,12 @@ private:
     std::unique_ptr<TDados> m_dados;
 };
 
+// Whether a TipoErgometro ("CICLO", "ESTEIRA") is the cycle ergometer's.
+bool IsCycleErgometer(const QString& tipoErgometro);
+
+// Whether the stored evaluation ran on the cycle ergometer; fails when it is not stored.
+Outcome StoredOnCycle(TfrmDM& dm, int avaliacao, bool& cycle);
+
 // Reads the evaluation's row and samples; fails when the evaluation is not stored.
 Outcome ReadExportSource(TfrmDM& dm, int avaliacao, ExportSource& source);
 

@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "output/exportdialogs.h"
+#include "output/exportsource.h"
 #include "output/templates.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
@@ -22,26 +23,26 @@ namespace {
 const QString NothingChosen = QStringLiteral("Nenhum modelo selecionado!!");
 const QString ExportCaptionText = QStringLiteral("Exportando... (1 de 1)");
 
-enum class Ending { Done, SaveCancelled };
+// Done, or back to the template list: another template wanted, or the save dialog cancelled.
+enum class Ending { Done, BackToList };
 
 // One export after the choice: the template check, the save dialog, the workbook, the offer to
 // show it.
 Ending Export(TfrmDM& dm, int avaliacao, const QString& templatePath, QWidget* parent)
 {
-    WorkbookSource source;
-    if (!templatePath.isEmpty()) {
-        const std::optional<WorkbookSource> checked = CheckedTemplate(templatePath, parent);
-        if (!checked)
-            return Ending::Done;
-        source = *checked;
-    }
+    const std::optional<WorkbookSource> source = CheckedTemplate(templatePath, parent);
+    if (!source)
+        return Ending::Done;
+    if (bool cycle = false;
+        StoredOnCycle(dm, avaliacao, cycle) && !GoOnWithTemplate(*source, avaliacao, cycle, parent))
+        return Ending::BackToList;
     const QString path = ChooseSaveFile(parent, {ExportFolder(),
                                                  ExportBaseName(avaliacao) + QStringLiteral(".xlsx"),
                                                  {QStringLiteral("Pasta de Trabalho do Excel (*.xlsx)")},
                                                  0});
     if (path.isEmpty())
-        return Ending::SaveCancelled;
-    if (Outcome written = ExportarPlanilha(dm, avaliacao, source, path, ExportCaptionText); !written) {
+        return Ending::BackToList;
+    if (Outcome written = ExportarPlanilha(dm, avaliacao, *source, path, ExportCaptionText); !written) {
         ui::ShowTitledError(written.error, parent);
         return Ending::Done;
     }
@@ -162,7 +163,8 @@ void ExportarExcel(TfrmDM& dm, int avaliacao, QWidget* parent)
     TfrmExportarExcel dialog(Paths().templatesFolder, parent);
     dialog.markFresh();
     ui::CenterOnMain(&dialog);
-    // The dialog stays out of sight while one export runs; a cancelled save dialog brings it back.
+    // The dialog stays out of sight while one export runs; it comes back when the evaluator wants
+    // another template or cancels the save dialog.
     while (dialog.exec() == QDialog::Accepted)
         if (Export(dm, avaliacao, dialog.templatePath(), parent) == Ending::Done)
             break;

@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -28,7 +29,6 @@ constexpr double PaperHeight = 297 * PixelsPerMm;
 constexpr double BandWidth = 718;
 constexpr double LeftEdge = (PaperWidth - BandWidth) / 2;
 constexpr double TopEdge = 10 * PixelsPerMm;
-constexpr double DefaultMarginMm = 10;
 
 constexpr double RuleHeight = 2;
 constexpr double LogoWidth = 110;
@@ -76,6 +76,34 @@ bool EndsAsPdf(const QString& path)
         return false;
     file.seek(std::max<qint64>(0, file.size() - 64));
     return file.readAll().contains("%%EOF");
+}
+
+// The text wrapped at word boundaries (and at its own line breaks) into lines of at most `width`,
+// no more than maxLines of them: when text is left out, the last line ends with "…".
+QStringList WrappedLines(const QString& text, const QFont& font, double width, int maxLines)
+{
+    QString flowing = text;
+    flowing.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    bool leftOut = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (lines.size() == maxLines) {
+            leftOut = true;
+            break;
+        }
+        line.setLineWidth(width);
+        lines.append(flowing.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed());
+    }
+    layout.endLayout();
+    if (leftOut)
+        lines.last() =
+            QFontMetricsF(font).elidedText(lines.last() + QStringLiteral(" …"), Qt::ElideRight, width);
+    return lines;
 }
 
 } // namespace
@@ -193,13 +221,12 @@ private:
         const double observationTop = row(8);
         labelled(left, 84, observationTop, QStringLiteral("Observação"), QString(), 0);
         setFont(BoldFont());
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        const QString observation = shown("Observacao");
+        const QStringList lines =
+            WrappedLines(shown("Observacao"), BoldFont(), ObservationWidth, ObservationMaxLines);
         const double lineHeight = metrics_->lineSpacing();
-        const double needed =
-            metrics_->boundingRect(QRectF(0, 0, ObservationWidth, 1e5), flags, observation).height();
-        const double height = std::clamp(needed, lineHeight, ObservationMaxLines * lineHeight);
-        p_.drawText(QRectF(90, observationTop, ObservationWidth, height), flags, observation);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            text(90, observationTop + i * lineHeight, lines[i]);
+        const double height = std::max<double>(1, lines.size()) * lineHeight;
 
         const double ruleTop = observationTop + std::max(height, DataRowHeight) + 2;
         rule(ruleTop);

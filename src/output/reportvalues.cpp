@@ -21,18 +21,30 @@ QString Real(double value)
     return Format("%6.2f", std::isfinite(value) ? value : 0.0);
 }
 
-QString Whole(double value)
+bool IsStoredSample(const TDados& dados, int n)
 {
-    return Format("%6.0f", std::isfinite(value) ? value : 0.0);
+    return n >= 1 && n <= dados.NumAmostras && n <= MaxAmostras;
 }
 
 // The sample numbered n; a number outside the stored samples reads as the empty sample.
 const TAmostra& SampleAt(const TDados& dados, int n)
 {
     static const TAmostra empty{};
-    if (n < 1 || n > dados.NumAmostras || n > MaxAmostras)
-        return empty;
-    return dados.Amostras[n];
+    return IsStoredSample(dados, n) ? dados.Amostras[n] : empty;
+}
+
+// A threshold's heart rate: its sample's when the sample is known, else the rate stored with the
+// threshold (thresholds confirmed without a pick have no sample); 0 when neither is known.
+double ThresholdRate(const TDados& dados, int sample, double stored)
+{
+    return IsStoredSample(dados, sample) ? dados.Amostras[sample].FC : std::max(stored, 0.0);
+}
+
+// A heart rate worked out from a threshold's rate `known`: empty when that is not known, never
+// negative.
+QString Rate(double known, double value, const char* format)
+{
+    return known > 0 ? Format(format, std::isfinite(value) ? std::max(value, 0.0) : 0.0) : QString();
 }
 
 } // namespace
@@ -67,12 +79,16 @@ QHash<QString, QString> ReportSummaryValues(const ExportSource& source)
     const double e = EstimatedVO2Max(source.text(QStringLiteral("Individuo")),
                                      source.text(QStringLiteral("Sexo")), static_cast<int>(whole("Idade")));
     const TDados& dados = source.dados();
-    const TAmostra& lv1 = SampleAt(dados, static_cast<int>(whole("FCLimiar1Amostra")));
-    const TAmostra& lv2 = SampleAt(dados, static_cast<int>(whole("FCLimiarAmostra")));
+    const int lv1Sample = static_cast<int>(whole("FCLimiar1Amostra"));
+    const int lv2Sample = static_cast<int>(whole("FCLimiarAmostra"));
+    const TAmostra& lv2 = SampleAt(dados, lv2Sample);
     const TAmostra& max = SampleAt(dados, static_cast<int>(whole("CargaMaxAmostra")));
+    const double hr1 = ThresholdRate(dados, lv1Sample, number("FCLimiar1"));
+    const double hr2 = ThresholdRate(dados, lv2Sample, number("FCLimiar"));
 
-    const double p1 = Ratio(l1, hrMax) * 100;
-    const double v1 = vo2max * (1.4 * p1 - 40) / 100;
+    // Without a first threshold there is no oxygen uptake at it either (not a negative one).
+    const double p1 = l1 > 0 ? Ratio(l1, hrMax) * 100 : 0;
+    const double v1 = l1 > 0 ? vo2max * (1.4 * p1 - 40) / 100 : 0;
 
     QHash<QString, QString> v;
     v["cpVO2MaximoRel"] = Real(vo2max);
@@ -89,15 +105,15 @@ QHash<QString, QString> ReportSummaryValues(const ExportSource& source)
     v["cppFCMaximaLV1"] = Real(p1);
     v["cpVO2LV1Rel"] = Real(v1);
     v["cpVO2LV1Abs"] = Real(v1 * kg / 1000);
-    v["cpFCLV1"] = QString::number(whole("FCLimiar1"));
+    v["cpFCLV1"] = Rate(l1, l1, "%.0f");
     v["cppVO2MaximoLV1"] = Real(Ratio(v1, vo2max) * 100);
     v["cpGastoEnergeticoLV1"] = Real(5 * v1 * kg / 1000);
     v["cpMETLV1"] = Real(v1 / 3.5);
 
     v["cpVO2LV2Rel"] = Real(lv2.VO2RelCarga);
     v["cpVO2LV2Abs"] = Real(lv2.VO2Absoluto);
-    v["cpFCLV2"] = QString::number(lv2.FC);
-    v["cppFCMaximaLV2"] = Real(lv2.PFCMaxima);
+    v["cpFCLV2"] = Rate(hr2, hr2, "%.0f");
+    v["cppFCMaximaLV2"] = Real(IsStoredSample(dados, lv2Sample) ? lv2.PFCMaxima : Ratio(hr2, hrMax) * 100);
     v["cppVO2MaximoLV2"] = Real(lv2.pVO2CARGA);
     v["cpGastoEnergeticoLV2"] = Real(lv2.GastoEnergetico);
     v["cpMETLV2"] = Real(lv2.MET);
@@ -118,11 +134,11 @@ QHash<QString, QString> ReportSummaryValues(const ExportSource& source)
         v["cpInclinacaoMax"] = Real(max.Inclinacao);
     }
 
-    v["cpLimiteAerobio1"] = QString::number(lv1.FC);
-    v["cpLimiteAerobio2"] = QString::number(lv2.FC);
-    v["cpLimiteAnaerobio1"] = Whole(0.97 * lv2.FC);
+    v["cpLimiteAerobio1"] = Rate(hr1, hr1, "%.0f");
+    v["cpLimiteAerobio2"] = Rate(hr2, hr2, "%.0f");
+    v["cpLimiteAnaerobio1"] = Rate(hr2, 0.97 * hr2, "%6.0f");
     v["cpLimiteAnaerobio2"] = QString::number(whole("FCMaxAtingida"));
-    v["cpRecuperacaoAtiva1"] = Whole(0.7 * lv2.FC);
-    v["cpRecuperacaoAtiva2"] = Whole(0.8 * lv2.FC - 1);
+    v["cpRecuperacaoAtiva1"] = Rate(hr2, 0.7 * hr2, "%6.0f");
+    v["cpRecuperacaoAtiva2"] = Rate(hr2, 0.8 * hr2 - 1, "%6.0f");
     return v;
 }

@@ -1,5 +1,7 @@
 #include "output/templates.h"
 
+#include "output/exportfields.h"
+#include "output/xlsxcelltext.h"
 #include "output/xlsxworkbook.h"
 
 #include <QDir>
@@ -47,4 +49,25 @@ Outcome VerificarModelo(const QString& templatePath, int& sheet)
             break;
         }
     return Outcome::success();
+}
+
+TemplateErgometer ErgometerOfTemplate(const QString& templatePath, int sheet)
+{
+    // The title each layout has in column C: the third sample column of that ergometer.
+    auto thirdTitle = [](bool cycle) {
+        int column = 0;
+        for (const SampleQuantity& quantity : SampleQuantities())
+            if (OnErgometer(quantity, cycle) && ++column == 3)
+                return QString::fromUtf8(quantity.title);
+        return QString();
+    };
+    QString title;
+    if (!xlsx::ReadCellText(templatePath, sheet, QStringLiteral("C5"), title))
+        return TemplateErgometer::Unknown;
+    title = title.trimmed();
+    if (title.compare(thirdTitle(false), Qt::CaseInsensitive) == 0)
+        return TemplateErgometer::Treadmill;
+    if (title.compare(thirdTitle(true), Qt::CaseInsensitive) == 0)
+        return TemplateErgometer::Cycle;
+    return TemplateErgometer::Unknown;
 }

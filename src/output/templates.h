@@ -37,3 +37,10 @@ QStringList ListarModelos(const QString& folder);
 // without regard to case; 0 when the template has no such worksheet. Fails when the file cannot
 // be read as a workbook.
 Outcome VerificarModelo(const QString& templatePath, int& sheet);
+
+// The ergometer whose sheet layout a template's data sheet (number `sheet`) is made for, read from
+// the title of its column C in row 5: "Inclinação" on a treadmill's layout, "Carga" on a cycle
+// ergometer's, as every export writes them. Unknown when the cell holds neither or the template
+// cannot be read.
+enum class TemplateErgometer { Unknown, Treadmill, Cycle };
+TemplateErgometer ErgometerOfTemplate(const QString& templatePath, int sheet);

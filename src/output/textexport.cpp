@@ -42,6 +42,17 @@ QString HeaderValue(const ExportSource& source, const HeaderField& field)
     return source.text(name);
 }
 
+// A value as delimited text holds it: enclosed in quotes, its own quotes doubled, when it holds the
+// separator, a quote or a line break; as it is otherwise.
+QString Delimited(const QString& value, QChar separator)
+{
+    const bool quoted =
+        value.contains(separator) || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r');
+    if (!quoted)
+        return value;
+    return u'"' + QString(value).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
 } // namespace
 
 QStringList ExportItems()
@@ -84,6 +95,15 @@ TextExportLines::TextExportLines(const ExportSource& source, const ExportChoice&
             m_choice[item] = false;
 }
 
+QString TextExportLines::joined(const QStringList& fields) const
+{
+    QStringList values;
+    values.reserve(fields.size());
+    for (const QString& field : fields)
+        values.append(Delimited(field, m_separator));
+    return values.join(m_separator);
+}
+
 QStringList TextExportLines::header() const
 {
     QStringList labels;
@@ -103,7 +123,11 @@ QStringList TextExportLines::header() const
         // One separator per chosen item other than the observations, less the trailing one.
         lines.append(QString(std::max(0, blankCells - 1), m_separator));
     }
-    if (const QString line = joined(values); !line.isEmpty())
+    // The observations, the last item, are followed by nothing: an empty one leaves no separator.
+    QString line = joined(values);
+    if (!values.isEmpty() && m_choice[ObservacoesItem] && values.last().isEmpty())
+        line.chop(1);
+    if (!line.isEmpty())
         lines.append(line);
     return lines;
 }

@@ -36,7 +36,9 @@ QChar TextSeparator(const QString& fileName);
 // The lines of the export, without line ends: labels, blank cells and values of the chosen
 // header items, an empty line between the sections, titles, units and one line per sample of the
 // chosen sample items; a line or section with nothing chosen is left out. Items the evaluation's
-// ergometer does not have are never written.
+// ergometer does not have are never written. A value that holds the separator, a quote or a line
+// break is enclosed in quotes with its quotes doubled, so every value stays in its column; such a
+// value's line breaks stay inside its quotes.
 class TextExportLines
 {
 public:
@@ -51,7 +53,8 @@ public:
     QString sample(int k) const;
 
 private:
-    QString joined(const QStringList& fields) const { return fields.join(m_separator); }
+    // The values between separators, quoted where they hold the separator, a quote or a line break.
+    QString joined(const QStringList& fields) const;
 
     const ExportSource& m_source;
     ExportChoice m_choice;

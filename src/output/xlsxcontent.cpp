@@ -18,6 +18,8 @@ int ColumnOfReference(QStringView reference)
         if (u < u'A' || u > u'Z')
             break;
         column = column * 26 + (u - u'A' + 1);
+        if (column > MaxColumns)
+            return -1;
     }
     return column;
 }

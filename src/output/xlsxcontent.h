@@ -52,9 +52,21 @@ public:
     virtual void row(int row, QList<Cell>& cells) = 0;
 };
 
+// Where a sheet holds something: rows 1 to lastRow and columns 1 to lastColumn (0 for none).
+struct SheetArea
+{
+    int lastRow = 0;
+    int lastColumn = 0;
+};
+
+// The largest column (XFD) and row a sheet can have.
+inline constexpr int MaxColumns = 16384;
+inline constexpr int MaxRows = 1048576;
+
 // "A" for 1, "Z" for 26, "AA" for 27, "AE" for 31.
 QString ColumnName(int column);
-// The column of a cell reference ("AE12" -> 31); 0 when there is none.
+// The column of a cell reference ("AE12" -> 31); 0 when it starts with no letter, -1 when its
+// letters name no column a sheet can have (past XFD).
 int ColumnOfReference(QStringView reference);
 
 } // namespace xlsx

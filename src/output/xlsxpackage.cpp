@@ -70,8 +70,7 @@ PackageReader::~PackageReader() = default;
 Outcome PackageReader::open()
 {
     if (!m_zip->open(QuaZip::mdUnzip))
-        return Outcome::failure(QStringLiteral("O arquivo não é uma pasta de trabalho válida (erro %1).")
-                                    .arg(m_zip->getZipError()));
+        return Outcome::failure(QStringLiteral("O arquivo não é uma pasta de trabalho do Excel."));
     m_entries = m_zip->getFileNameList();
     for (const QString& entry : std::as_const(m_entries))
         m_byFoldedName.insert(Folded(entry), entry);
@@ -98,18 +97,41 @@ Outcome PackageReader::read(const QString& part, QByteArray& content)
     return Outcome::success();
 }
 
+Outcome PackageReader::readXml(const QString& part, XmlText& xml)
+{
+    QByteArray bytes;
+    if (Outcome read = this->read(part, bytes); !read)
+        return read;
+    return XmlText::decode(bytes, part, xml);
+}
+
+Outcome PackageReader::readStored(const QString& entry, StoredEntry& stored)
+{
+    // Read whole first: its checksum must hold, or a damaged part would be passed on.
+    QByteArray content;
+    if (Outcome read = this->read(entry, content); !read)
+        return read;
+    QuaZipFileInfo64 info;
+    if (!m_zip->setCurrentFile(entry, QuaZip::csSensitive) || !m_zip->getCurrentFileInfo(&info))
+        return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida.").arg(entry));
+    QuaZipFile in(m_zip.get());
+    stored = {entry, info.dateTime, info.crc, info.uncompressedSize, 0, 0, {}};
+    if (!in.open(QIODevice::ReadOnly, &stored.method, &stored.level, true))
+        return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida.").arg(entry));
+    stored.bytes = in.readAll();
+    in.close();
+    return Outcome::success();
+}
+
 Outcome PackageReader::relationships(const QString& part, QList<Relationship>& relationships)
 {
     relationships.clear();
     const QString relsPart = RelationshipsPart(part);
     if (entry(relsPart).isEmpty())
         return Outcome::success();
-    QByteArray bytes;
     XmlText xml;
-    if (Outcome read = this->read(relsPart, bytes); !read)
+    if (Outcome read = readXml(relsPart, xml); !read)
         return read;
-    if (Outcome decoded = XmlText::decode(bytes, relsPart, xml); !decoded)
-        return decoded;
     QXmlStreamReader reader(xml.text);
     while (reader.readNextStartElement()) {
         if (reader.name() != u"Relationship") {
@@ -141,16 +163,13 @@ Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts)
         if (IsKind(relationship, QStringLiteral("officeDocument")))
             parts.workbook = relationship.target;
     if (parts.workbook.isEmpty() || package.entry(parts.workbook).isEmpty())
-        return Outcome::failure(QStringLiteral("O arquivo não é uma pasta de trabalho válida."));
+        return Outcome::failure(QStringLiteral("O arquivo não é uma pasta de trabalho do Excel."));
     if (Outcome read = package.relationships(parts.workbook, parts.relationships); !read)
         return read;
 
-    QByteArray bytes;
     XmlText xml;
-    if (Outcome read = package.read(parts.workbook, bytes); !read)
+    if (Outcome read = package.readXml(parts.workbook, xml); !read)
         return read;
-    if (Outcome decoded = XmlText::decode(bytes, parts.workbook, xml); !decoded)
-        return decoded;
     QXmlStreamReader reader(xml.text);
     // workbook > sheets > sheet
     while (!reader.atEnd()) {
@@ -172,8 +191,24 @@ Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts)
     return Outcome::success();
 }
 
+Outcome OpenWorkbook(PackageReader& package, WorkbookParts& parts)
+{
+    if (Outcome opened = package.open(); !opened)
+        return opened;
+    return ReadWorkbookParts(package, parts);
+}
+
+Outcome WorksheetPart(const WorkbookParts& parts, int sheet, QString& part)
+{
+    if (sheet < 1 || sheet > parts.sheets.size() || !parts.sheets[sheet - 1].worksheet)
+        return Outcome::failure(QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheet));
+    part = parts.sheets[sheet - 1].part;
+    return Outcome::success();
+}
+
 PackageWriter::PackageWriter(const QString& path)
-    : m_file(std::make_unique<WholeFile>(path)), m_zip(std::make_unique<QuaZip>(&m_file->device()))
+    : m_file(std::make_unique<WholeFile>(path, QStringLiteral("a planilha"))),
+      m_zip(std::make_unique<QuaZip>(&m_file->device()))
 {}
 
 PackageWriter::PackageWriter(QIODevice* device) : m_zip(std::make_unique<QuaZip>(device)) {}
@@ -193,19 +228,16 @@ Outcome PackageWriter::open()
     m_zip->setAutoClose(false);
     m_zip->setUtf8Enabled(true);
     if (!m_zip->open(QuaZip::mdCreate))
-        return failure(QString());
+        return failure();
     return Outcome::success();
 }
 
-Outcome PackageWriter::failure(const QString& part) const
+Outcome PackageWriter::failure() const
 {
-    // Written to a file, the file says why (a full disk), naming it.
+    // Written to a file, the file says why (a full disk, a missing folder), naming it.
     if (m_file)
         return m_file->failed();
-    const QString reason = QString::number(m_zip->getZipError());
-    return Outcome::failure(part.isEmpty()
-                                ? QStringLiteral("Erro ao gravar a pasta de trabalho: %1").arg(reason)
-                                : QStringLiteral("Erro ao gravar a parte %1: %2").arg(part, reason));
+    return Outcome::failure(QStringLiteral("Não foi possível montar a pasta de trabalho."));
 }
 
 Outcome PackageWriter::write(const QString& part, const QByteArrayList& content)
@@ -213,40 +245,28 @@ Outcome PackageWriter::write(const QString& part, const QByteArrayList& content)
     QuaZipFile file(m_zip.get());
     // The fastest compression: a long evaluation's sheet is tens of megabytes of repetitive text.
     if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part), nullptr, 0, Z_DEFLATED, Z_BEST_SPEED))
-        return failure(part);
+        return failure();
     for (const QByteArray& piece : content)
         if (file.write(piece) != piece.size())
-            return failure(part);
+            return failure();
     file.close();
     if (file.getZipError() != ZIP_OK)
-        return failure(part);
+        return failure();
     return Outcome::success();
 }
 
-Outcome PackageWriter::copy(PackageReader& from, const QString& entry)
+Outcome PackageWriter::write(const StoredEntry& entry)
 {
-    QuaZip& source = from.zip();
-    QuaZipFileInfo64 info;
-    if (!source.setCurrentFile(entry, QuaZip::csSensitive) || !source.getCurrentFileInfo(&info))
-        return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida.").arg(entry));
-    QuaZipFile in(&source);
-    int method = 0;
-    int level = 0;
-    if (!in.open(QIODevice::ReadOnly, &method, &level, true))
-        return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida.").arg(entry));
-    const QByteArray stored = in.readAll();
-    in.close();
-
-    QuaZipNewInfo target(entry);
-    target.dateTime = info.dateTime;
-    target.uncompressedSize = info.uncompressedSize;
+    QuaZipNewInfo target(entry.name);
+    target.dateTime = entry.dateTime;
+    target.uncompressedSize = entry.uncompressedSize;
     QuaZipFile out(m_zip.get());
-    if (!out.open(QIODevice::WriteOnly, target, nullptr, info.crc, method, level, true) ||
-        out.write(stored) != stored.size())
-        return failure(entry);
+    if (!out.open(QIODevice::WriteOnly, target, nullptr, entry.crc, entry.method, entry.level, true) ||
+        out.write(entry.bytes) != entry.bytes.size())
+        return failure();
     out.close();
     if (out.getZipError() != ZIP_OK)
-        return failure(entry);
+        return failure();
     return Outcome::success();
 }
 
@@ -254,7 +274,7 @@ Outcome PackageWriter::commit()
 {
     m_zip->close();
     if (m_zip->getZipError() != ZIP_OK)
-        return failure(QString());
+        return failure();
     return m_file ? m_file->commit() : Outcome::success();
 }
 

@@ -3,6 +3,7 @@
 #include "store/outcome.h"
 
 #include <QByteArrayList>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -15,6 +16,8 @@ class QuaZip;
 
 // The package level of a workbook file: ZIP entries ("parts") and the relationships between them.
 namespace xlsx {
+
+struct XmlText;
 
 struct Relationship
 {
@@ -31,6 +34,18 @@ bool IsKind(const Relationship& relationship, const QString& kind);
 // package itself).
 QString RelationshipsPart(const QString& part);
 
+// A part as an archive stores it: compressed bytes and what they need to be copied unchanged.
+struct StoredEntry
+{
+    QString name;
+    QDateTime dateTime;
+    quint32 crc = 0;
+    quint64 uncompressedSize = 0;
+    int method = 0;
+    int level = 0;
+    QByteArray bytes;
+};
+
 // Reads the parts of a package on disk or in memory. Part names are found without regard to
 // case, as the package format asks.
 class PackageReader
@@ -46,10 +61,12 @@ public:
     // The archive's spelling of the part; empty when the package has no such part.
     QString entry(const QString& part) const;
     Outcome read(const QString& part, QByteArray& content);
+    // The part read as the text of an XML part (XmlText::decode).
+    Outcome readXml(const QString& part, XmlText& xml);
+    // The entry as stored, after checking that it reads back whole.
+    Outcome readStored(const QString& entry, StoredEntry& stored);
     // The relationships a part has (none when it has no relationships part).
     Outcome relationships(const QString& part, QList<Relationship>& relationships);
-
-    QuaZip& zip() { return *m_zip; }
 
 private:
     std::unique_ptr<QuaZip> m_zip;
@@ -72,6 +89,11 @@ struct WorkbookParts
     QList<SheetEntry> sheets;
 };
 Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts);
+// Opens the package and reads its workbook parts.
+Outcome OpenWorkbook(PackageReader& package, WorkbookParts& parts);
+// The part of worksheet number `sheet` (1 for the first, counting every kind of sheet); fails when
+// the workbook has no such worksheet.
+Outcome WorksheetPart(const WorkbookParts& parts, int sheet, QString& part);
 
 // Writes a package. Written to a file, it goes to a scratch file that takes the target's place
 // only when complete, so a failure leaves an existing file as it was.
@@ -85,12 +107,13 @@ public:
     Outcome open();
     // The part's content, given in pieces written one after the other.
     Outcome write(const QString& part, const QByteArrayList& content);
-    // Copies the entry of another package as it is stored there, compressed bytes and all.
-    Outcome copy(PackageReader& from, const QString& entry);
+    // An entry of another package as it was stored there, compressed bytes and all.
+    Outcome write(const StoredEntry& entry);
     Outcome commit();
 
 private:
-    Outcome failure(const QString& part) const;
+    // The write failed: the file, and why, in the evaluator's words.
+    Outcome failure() const;
 
     std::unique_ptr<WholeFile> m_file;
     std::unique_ptr<QuaZip> m_zip;

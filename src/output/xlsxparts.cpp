@@ -97,6 +97,26 @@ QString LookFormats(const QString& prefix, int boldFont)
     return xml;
 }
 
+// "'Entrada de dados'!$A$1:$AG$307": a reference that holds in any sheet name.
+QString AreaReference(const QString& sheetName, const SheetArea& area)
+{
+    return QStringLiteral("'%1'!$A$1:$%2$%3")
+        .arg(QString(sheetName).replace(u'\'', QStringLiteral("''")), ColumnName(area.lastColumn))
+        .arg(area.lastRow);
+}
+
+QString PrintAreaName(const QString& prefix, const PrintArea& printArea)
+{
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartElement(Qualified(prefix, QStringLiteral("definedName")));
+    writer.writeAttribute(QStringLiteral("name"), QStringLiteral("_xlnm.Print_Area"));
+    writer.writeAttribute(QStringLiteral("localSheetId"), QString::number(printArea.sheetIndex));
+    writer.writeCharacters(AreaReference(printArea.sheetName, printArea.area));
+    writer.writeEndElement();
+    return xml;
+}
+
 } // namespace
 
 Outcome EditContentTypes(QString& text, const QString& workbookPart, const QSet<QString>& removedParts)
@@ -137,22 +157,26 @@ Outcome EditContentTypes(QString& text, const QString& workbookPart, const QSet<
     return Outcome::success();
 }
 
-Outcome EditWorkbook(QString& text, const QString& part)
+Outcome EditWorkbook(QString& text, const QString& part, const PrintArea& printArea)
 {
-    TextEdits edits;
     QXmlStreamReader reader(text);
     QString prefix;
     int depth = 0;
-    bool done = false;
-    while (!reader.atEnd() && !done) {
+    // Where things are: calcPr's start tag, the first element that must follow calcPr, the
+    // defined names' end tag (or their empty element), the root's end tag.
+    Span calcPr;
+    qsizetype afterCalcPr = -1;
+    Span definedNames;
+    bool emptyDefinedNames = false;
+    bool printAreaGiven = false;
+    qsizetype rootEnd = -1;
+    while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement()) {
-            if (--depth == 0) {
-                // No calcPr and nothing after its place: it goes last.
-                edits.insert(TagStart(text, reader),
-                             QStringLiteral("<%1 fullCalcOnLoad=\"1\"/>").arg(Qualified(prefix, "calcPr")));
-                done = true;
-            }
+            if (depth == 2 && reader.name() == u"definedNames" && !emptyDefinedNames)
+                definedNames.end = TagStart(text, reader);
+            if (--depth == 0)
+                rootEnd = TagStart(text, reader);
             continue;
         }
         if (!reader.isStartElement())
@@ -161,16 +185,92 @@ Outcome EditWorkbook(QString& text, const QString& part)
             prefix = reader.prefix().toString();
             continue;
         }
+        if (depth == 3 && reader.name() == u"definedName") {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            printAreaGiven =
+                printAreaGiven ||
+                (attributes.value(QLatin1String("name"))
+                         .compare(QLatin1String("_xlnm.Print_Area"), Qt::CaseInsensitive) == 0 &&
+                 attributes.value(QLatin1String("localSheetId")) == QString::number(printArea.sheetIndex));
+        }
         if (depth != 2)
             continue;
-        if (reader.name() == u"calcPr") {
-            const QString tag = WithoutAttribute(StartTag(text, reader), QStringLiteral("calcMode"));
-            ReplaceStartTag(edits, text, reader, WithAttribute(tag, QStringLiteral("fullCalcOnLoad"), "1"));
-            done = true;
-        } else if (AfterCalcPr.contains(reader.name().toString())) {
-            edits.insert(TagStart(text, reader),
-                         QStringLiteral("<%1 fullCalcOnLoad=\"1\"/>").arg(Qualified(prefix, "calcPr")));
-            done = true;
+        if (reader.name() == u"definedNames" && !definedNames.found()) {
+            definedNames.start = TagStart(text, reader);
+            emptyDefinedNames = IsEmptyElement(text, reader);
+            if (emptyDefinedNames)
+                definedNames.end = reader.characterOffset();
+        } else if (reader.name() == u"calcPr" && !calcPr.found()) {
+            calcPr = {TagStart(text, reader), reader.characterOffset()};
+        } else if (afterCalcPr < 0 && AfterCalcPr.contains(reader.name().toString())) {
+            afterCalcPr = TagStart(text, reader);
+        }
+    }
+    if (reader.hasError() || rootEnd < 0)
+        return XmlFailure(part, reader);
+
+    // The defined names come before calcPr, which comes before the elements after it.
+    const qsizetype calcPrPlace = calcPr.found() ? calcPr.start : afterCalcPr >= 0 ? afterCalcPr : rootEnd;
+    TextEdits edits;
+    if (!printAreaGiven && printArea.area.lastRow > 0 && printArea.area.lastColumn > 0) {
+        const QString name = PrintAreaName(prefix, printArea);
+        const QString names = Qualified(prefix, QStringLiteral("definedNames"));
+        if (!definedNames.found())
+            edits.insert(calcPrPlace, QStringLiteral("<%1>%2</%1>").arg(names, name));
+        else if (emptyDefinedNames)
+            edits.replace(definedNames.start, definedNames.end,
+                          QStringLiteral("<%1>%2</%1>").arg(names, name));
+        else
+            edits.insert(definedNames.end, name);
+    }
+    if (calcPr.found()) {
+        const QString tag =
+            WithoutAttribute(text.mid(calcPr.start, calcPr.end - calcPr.start), QStringLiteral("calcMode"));
+        edits.replace(calcPr.start, calcPr.end, WithAttribute(tag, QStringLiteral("fullCalcOnLoad"), "1"));
+    } else {
+        edits.insert(calcPrPlace,
+                     QStringLiteral("<%1 fullCalcOnLoad=\"1\"/>").arg(Qualified(prefix, "calcPr")));
+    }
+    text = edits.apply(text);
+    return Outcome::success();
+}
+
+Outcome RemoveCachedValues(QString& text, const QString& part)
+{
+    TextEdits edits;
+    QXmlStreamReader reader(text);
+    QStringList path; // local names from the root down to the current element
+    Span cellTag;     // the start tag of the cell being read
+    QString cellType;
+    bool formula = false;
+    QList<Span> values;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            path.append(reader.name().toString());
+            const bool inCell = path.size() == 5 && path[1] == u"sheetData" && path[3] == u"c";
+            if (path.size() == 4 && path[1] == u"sheetData" && path[3] == u"c") {
+                cellTag = {TagStart(text, reader), reader.characterOffset()};
+                cellType = reader.attributes().value(QLatin1String("t")).toString();
+                formula = false;
+                values.clear();
+            } else if (inCell && path[4] == u"f") {
+                formula = true;
+            } else if (inCell && path[4] == u"v") {
+                values.append(SkipElement(text, reader));
+                path.removeLast();
+            }
+        } else if (reader.isEndElement()) {
+            if (path.size() == 4 && path[3] == u"c" && formula) {
+                // The type is the stored value's; an inline text is the cell's own.
+                if (!cellType.isEmpty() && cellType != u"inlineStr")
+                    edits.replace(cellTag.start, cellTag.end,
+                                  WithoutAttribute(text.mid(cellTag.start, cellTag.end - cellTag.start),
+                                                   QStringLiteral("t")));
+                for (const Span& value : std::as_const(values))
+                    edits.replace(value.start, value.end, QString());
+            }
+            path.removeLast();
         }
     }
     if (reader.hasError())

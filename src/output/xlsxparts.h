@@ -19,9 +19,24 @@ inline const QString WorkbookContentType =
 // workbook no longer), the removed parts and the macro content type gone.
 Outcome EditContentTypes(QString& text, const QString& workbookPart, const QSet<QString>& removedParts);
 
+// The print area a sheet gets: the sheet by its place in the workbook (0 for the first) and
+// name, and where it holds something.
+struct PrintArea
+{
+    int sheetIndex = 0;
+    QString sheetName;
+    SheetArea area;
+};
+
 // The workbook part: calculation automatic and a full recalculation when the file is opened, so
-// formulas and charts show the new data.
-Outcome EditWorkbook(QString& text, const QString& part);
+// formulas and charts show the new data; and the sheet's print area over rows 1 to
+// area.lastRow and columns 1 to area.lastColumn, unless the part gives that sheet one of its own
+// (a template's helper cells filled far below the data would print hundreds of pages).
+Outcome EditWorkbook(QString& text, const QString& part, const PrintArea& printArea);
+
+// A worksheet part without the values its formula cells had when it was saved (and their
+// types), so that every application works them out anew: some show stored results as they are.
+Outcome RemoveCachedValues(QString& text, const QString& part);
 
 // A relationships part without the relationships that point to removed parts.
 Outcome EditRelationships(QString& text, const QString& part, const QSet<QString>& removedParts);

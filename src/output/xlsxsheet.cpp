@@ -154,18 +154,28 @@ QString NumberText(double value)
 }
 
 // --- The part as the template has it ------------------------------------------------------------
+// A row or cell of the template kept as it is written, from its start tag (which ends at tagEnd)
+// to its end. numbered: it says its place itself ("r"); one that does not is given it when kept,
+// as what comes before it may change.
 struct KeptCell
 {
     int column = 0;
     Span span;
+    qsizetype tagEnd = 0;
+    bool numbered = false;
 };
 
 struct KeptRow
 {
     int number = 0;
     QXmlStreamAttributes attributes;
+    QXmlStreamNamespaceDeclarations namespaces; // declared on the row itself
     Span span;
+    qsizetype tagEnd = 0;
+    qsizetype endTagStart = 0; // span.end for an empty element
+    bool numbered = false;
     QList<KeptCell> cells;
+    QList<Span> others; // what the row holds besides cells
 };
 
 struct KeptColumns
@@ -173,14 +183,16 @@ struct KeptColumns
     int min = 0;
     int max = 0;
     QXmlStreamAttributes attributes;
+    QXmlStreamNamespaceDeclarations namespaces;
 };
 
 struct TemplateSheet
 {
     QString prefix;
     Span dimension;
-    Span cols;
+    QList<Span> cols; // each element of column ranges
     Span sheetData;
+    QXmlStreamNamespaceDeclarations sheetDataNamespaces;
     QList<KeptColumns> columns;
     QList<KeptRow> rows;
     int lastRow = 0;
@@ -194,60 +206,127 @@ int NumberAttribute(const QXmlStreamAttributes& attributes, const char* name, in
     return ok ? number : fallback;
 }
 
-void ReadRow(const QString& text, QXmlStreamReader& reader, TemplateSheet& sheet)
+// What a template's sheet must not hold: the export would drop or misplace cells of it, or write
+// them twice.
+Outcome SheetFault(const QString& sheetName, const QString& fault)
+{
+    return Outcome::failure(QStringLiteral("A planilha \"%1\" %2.").arg(sheetName, fault));
+}
+
+Outcome ReadRow(const QString& text, QXmlStreamReader& reader, const QString& sheetName, TemplateSheet& sheet)
 {
     KeptRow row;
     row.attributes = reader.attributes();
-    row.number =
-        NumberAttribute(row.attributes, "r", sheet.rows.isEmpty() ? 1 : sheet.rows.last().number + 1);
+    row.namespaces = reader.namespaceDeclarations();
+    const QStringView number = row.attributes.value(QLatin1String("r"));
+    row.numbered = row.attributes.hasAttribute(QLatin1String("r"));
+    if (row.numbered) {
+        bool ok = false;
+        row.number = number.toInt(&ok);
+        if (!ok || row.number < 1 || row.number > MaxRows)
+            return SheetFault(sheetName, QStringLiteral("tem uma linha de número inválido (%1)").arg(number));
+    } else {
+        // Unnumbered, it follows the row before it.
+        row.number = sheet.rows.isEmpty() ? 1 : sheet.rows.last().number + 1;
+        if (row.number > MaxRows)
+            return SheetFault(sheetName, QStringLiteral("tem linhas além da última linha de uma planilha"));
+    }
     row.span.start = TagStart(text, reader);
+    row.tagEnd = reader.characterOffset();
     while (reader.readNextStartElement()) {
+        const QString reference = reader.attributes().value(QLatin1String("r")).toString();
+        const int column = ColumnOfReference(reference);
+        const int previous = row.cells.isEmpty() ? 0 : row.cells.last().column;
         KeptCell cell;
-        const int column = ColumnOfReference(reader.attributes().value(QLatin1String("r")));
-        cell.column = column > 0 ? column : (row.cells.isEmpty() ? 1 : row.cells.last().column + 1);
+        cell.column = column > 0 ? column : previous + 1;
+        cell.numbered = column > 0;
+        cell.tagEnd = reader.characterOffset();
+        const bool cellElement = reader.name() == u"c";
         cell.span = SkipElement(text, reader);
-        if (reader.name() == u"c")
-            row.cells.append(cell);
+        if (!cellElement) {
+            row.others.append(cell.span);
+            continue;
+        }
+        if (column < 0 || cell.column > MaxColumns)
+            return SheetFault(sheetName,
+                              QStringLiteral("tem uma célula de referência inválida (%1)").arg(reference));
+        row.cells.append(cell);
     }
     row.span.end = reader.characterOffset();
+    row.endTagStart = row.span.end == row.tagEnd ? row.span.end : TagStart(text, reader);
+    // Cells in column order, each column once, as the format asks.
+    std::stable_sort(row.cells.begin(), row.cells.end(),
+                     [](const KeptCell& a, const KeptCell& b) { return a.column < b.column; });
+    for (qsizetype i = 1; i < row.cells.size(); ++i)
+        if (row.cells[i].column == row.cells[i - 1].column)
+            return SheetFault(sheetName, QStringLiteral("tem a célula %1%2 repetida")
+                                             .arg(ColumnName(row.cells[i].column))
+                                             .arg(row.number));
     sheet.lastRow = std::max(sheet.lastRow, row.number);
     if (!row.cells.isEmpty())
         sheet.lastColumn = std::max(sheet.lastColumn, row.cells.last().column);
     sheet.rows.append(row);
+    return Outcome::success();
 }
 
+// The template's column ranges in order, within the sheet's columns and without overlaps (where
+// two ranges claim a column, the first keeps it): the format asks for that, and a fitted column
+// takes what its range says.
 void ReadColumns(const QString& text, QXmlStreamReader& reader, TemplateSheet& sheet)
 {
-    sheet.cols.start = TagStart(text, reader);
+    Span span;
+    span.start = TagStart(text, reader);
     while (reader.readNextStartElement()) {
         const QXmlStreamAttributes attributes = reader.attributes();
         const int min = NumberAttribute(attributes, "min", 0);
-        const int max = NumberAttribute(attributes, "max", min);
+        const int max = std::min(NumberAttribute(attributes, "max", min), MaxColumns);
         if (reader.name() == u"col" && min > 0 && max >= min)
-            sheet.columns.append({min, max, attributes});
+            sheet.columns.append({min, max, attributes, reader.namespaceDeclarations()});
         reader.skipCurrentElement();
     }
-    sheet.cols.end = reader.characterOffset();
+    span.end = reader.characterOffset();
+    sheet.cols.append(span);
+    std::stable_sort(sheet.columns.begin(), sheet.columns.end(),
+                     [](const KeptColumns& a, const KeptColumns& b) { return a.min < b.min; });
+    int taken = 0;
+    QList<KeptColumns> columns;
+    for (KeptColumns kept : std::as_const(sheet.columns)) {
+        kept.min = std::max(kept.min, taken + 1);
+        if (kept.min > kept.max)
+            continue;
+        taken = kept.max;
+        columns.append(kept);
+    }
+    sheet.columns = columns;
 }
 
-Outcome ReadTemplateSheet(const QString& text, const QString& part, TemplateSheet& sheet)
+Outcome ReadTemplateSheet(const QString& text, const QString& part, const QString& sheetName,
+                          TemplateSheet& sheet)
 {
     QXmlStreamReader reader(text);
     if (!reader.readNextStartElement())
         return XmlFailure(part, reader);
     sheet.prefix = reader.prefix().toString();
     while (reader.readNextStartElement()) {
+        // The sheet's size and columns come before its cells, each once (the columns may come
+        // in several elements).
+        const bool once = reader.name() == u"dimension" || reader.name() == u"sheetData";
+        const bool beforeCells = once || reader.name() == u"cols";
+        if ((once && (reader.name() == u"dimension" ? sheet.dimension : sheet.sheetData).found()) ||
+            (beforeCells && sheet.sheetData.found()))
+            return SheetFault(sheetName, QStringLiteral("não está organizada como uma planilha deve estar"));
         if (reader.name() == u"dimension") {
             sheet.dimension = SkipElement(text, reader);
         } else if (reader.name() == u"cols") {
             ReadColumns(text, reader, sheet);
         } else if (reader.name() == u"sheetData") {
             sheet.sheetData.start = TagStart(text, reader);
+            sheet.sheetDataNamespaces = reader.namespaceDeclarations();
             while (reader.readNextStartElement()) {
-                if (reader.name() == u"row")
-                    ReadRow(text, reader, sheet);
-                else
+                if (reader.name() != u"row")
                     reader.skipCurrentElement();
+                else if (Outcome read = ReadRow(text, reader, sheetName, sheet); !read)
+                    return read;
             }
             sheet.sheetData.end = reader.characterOffset();
         } else {
@@ -257,9 +336,12 @@ Outcome ReadTemplateSheet(const QString& text, const QString& part, TemplateShee
     if (reader.hasError())
         return XmlFailure(part, reader);
     if (!sheet.sheetData.found())
-        return Outcome::failure(QStringLiteral("A planilha %1 não tem dados.").arg(part));
+        return SheetFault(sheetName, QStringLiteral("não tem a parte dos dados"));
     std::stable_sort(sheet.rows.begin(), sheet.rows.end(),
                      [](const KeptRow& a, const KeptRow& b) { return a.number < b.number; });
+    for (qsizetype i = 1; i < sheet.rows.size(); ++i)
+        if (sheet.rows[i].number == sheet.rows[i - 1].number)
+            return SheetFault(sheetName, QStringLiteral("tem a linha %1 repetida").arg(sheet.rows[i].number));
     return Outcome::success();
 }
 
@@ -291,13 +373,14 @@ public:
     QByteArray write()
     {
         m_writer.writeStartElement(tag("sheetData"));
+        WriteNamespaces(m_writer, m_sheet.sheetDataNamespaces);
         auto kept = m_sheet.rows.cbegin();
         const int rows = m_content.rowCount();
         m_xml.reserve(qsizetype(rows) * m_columns * 40);
         QList<Cell> cells;
         for (int r = 1; r <= rows; ++r) {
             for (; kept != m_sheet.rows.cend() && kept->number < r; ++kept)
-                writeRaw(kept->span);
+                writeKept(*kept);
             const KeptRow* keptRow = kept != m_sheet.rows.cend() && kept->number == r ? &*kept : nullptr;
             cells.clear();
             m_content.row(r, cells);
@@ -307,7 +390,7 @@ public:
                 ++kept;
         }
         for (; kept != m_sheet.rows.cend(); ++kept)
-            writeRaw(kept->span);
+            writeKept(*kept);
         m_writer.writeEndElement();
         flush();
         return m_xml;
@@ -315,6 +398,9 @@ public:
 
     // Fitted widths of the content's columns, 0 for a column without content.
     const QList<double>& widths() const { return m_widths; }
+    // The last row and column the content put a cell in.
+    int lastFilledRow() const { return m_lastFilledRow; }
+    int lastFilledColumn() const { return m_lastFilledColumn; }
 
 private:
     QString tag(const char* name) const { return Qualified(m_sheet.prefix, QLatin1String(name)); }
@@ -331,10 +417,45 @@ private:
         m_pending.clear();
     }
 
-    void writeRaw(Span span)
+    // A row or cell of the template as it is written, given its place when it did not say it.
+    void writeKept(Span span, qsizetype tagEnd, bool numbered, const QString& reference)
     {
         flush();
-        m_xml += QStringView(m_text).mid(span.start, span.end - span.start).toUtf8();
+        if (!numbered) {
+            m_xml +=
+                WithAttribute(m_text.mid(span.start, tagEnd - span.start), QStringLiteral("r"), reference)
+                    .toUtf8();
+            span.start = tagEnd;
+        }
+        writeRawText(span.start, span.end);
+    }
+    void writeKept(const KeptRow& row)
+    {
+        const QString rowText = QString::number(row.number);
+        if (row.cells.isEmpty() && row.others.isEmpty()) {
+            writeKept(row.span, row.tagEnd, row.numbered, rowText);
+            return;
+        }
+        // Its cells in column order, each saying its place.
+        writeKept({row.span.start, row.tagEnd}, row.tagEnd, row.numbered, rowText);
+        writeKeptCells(row, rowText, 0);
+        writeRawText(row.endTagStart, row.span.end);
+    }
+
+    // The row's cells past `afterColumn` and what else it holds, as the template has them.
+    void writeKeptCells(const KeptRow& row, const QString& rowText, int afterColumn)
+    {
+        for (const KeptCell& cell : row.cells)
+            if (cell.column > afterColumn)
+                writeKept(cell.span, cell.tagEnd, cell.numbered, ColumnName(cell.column) + rowText);
+        for (const Span& other : row.others)
+            writeRawText(other.start, other.end);
+    }
+
+    void writeRawText(qsizetype start, qsizetype end)
+    {
+        flush();
+        m_xml += QStringView(m_text).mid(start, end - start).toUtf8();
     }
 
     void writeRow(int r, const QList<Cell>& cells, const KeptRow* keptRow)
@@ -347,7 +468,8 @@ private:
 
         m_writer.writeStartElement(tag("row"));
         m_writer.writeAttribute(QStringLiteral("r"), rowText);
-        if (keptRow)
+        if (keptRow) {
+            WriteNamespaces(m_writer, keptRow->namespaces);
             for (const QXmlStreamAttribute& attribute : keptRow->attributes) {
                 const QStringView name = attribute.qualifiedName();
                 if (name == u"r" || name == u"spans" ||
@@ -355,6 +477,7 @@ private:
                     continue;
                 m_writer.writeAttribute(name.toString(), attribute.value().toString());
             }
+        }
         if (turnedPixels > 0) {
             // Not marked as set by hand: an application that fits rows when it opens a file (LibreOffice)
             // fits them to its own font.
@@ -363,15 +486,15 @@ private:
         const QByteArray rowBytes = rowText.toLatin1();
         for (const Cell& cell : cells)
             if (cell.column >= 1 && cell.column <= m_columns) {
+                m_lastFilledRow = r;
+                m_lastFilledColumn = std::max(m_lastFilledColumn, cell.column);
                 if (cell.kind == Cell::Kind::Text)
                     writeText(cell, rowText);
                 else
                     writeNumber(cell, rowBytes);
             }
         if (keptRow)
-            for (const KeptCell& keptCell : keptRow->cells)
-                if (keptCell.column > m_columns)
-                    writeRaw(keptCell.span);
+            writeKeptCells(*keptRow, rowText, m_columns);
         m_writer.writeEndElement();
     }
 
@@ -432,6 +555,8 @@ private:
     QList<QByteArray> m_names;
     QStringList m_formats;
     QList<QByteArray> m_formatAttributes; // the closing quote of r, then s="n" unless the default
+    int m_lastFilledRow = 0;
+    int m_lastFilledColumn = 0;
     const QByteArray m_cellOpen;
     const QByteArray m_valueOpen;
     const QByteArray m_cellClose;
@@ -443,7 +568,8 @@ struct ColumnsElement
     int min = 0;
     int max = 0;
     QXmlStreamAttributes attributes; // the template's, apart from the range and the width
-    double width = 0;                // fitted; 0 keeps the template's width
+    QXmlStreamNamespaceDeclarations namespaces;
+    double width = 0; // fitted; 0 keeps the template's width
 };
 
 bool IsWidthAttribute(QStringView name)
@@ -461,17 +587,18 @@ QList<ColumnsElement> MergedColumns(const TemplateSheet& sheet, const QList<doub
     QMap<int, ColumnsElement> elements;
     for (int c = 1; c <= content; ++c)
         if (fitted(c))
-            elements.insert(c, {c, c, {}, widths[c]});
+            elements.insert(c, {c, c, {}, {}, widths[c]});
     for (const KeptColumns& kept : sheet.columns) {
         auto keep = [&](int from, int to) {
             if (from <= to)
-                elements.insert(from, {from, to, kept.attributes, 0});
+                elements.insert(from, {from, to, kept.attributes, kept.namespaces, 0});
         };
         int from = kept.min;
         for (int c = kept.min; c <= std::min(kept.max, content); ++c)
             if (fitted(c)) {
                 keep(from, c - 1);
                 from = c + 1;
+                elements[c].namespaces = kept.namespaces;
                 for (const QXmlStreamAttribute& attribute : kept.attributes)
                     if (!IsWidthAttribute(attribute.qualifiedName()))
                         elements[c].attributes.append(attribute);
@@ -490,6 +617,7 @@ QString ColsElement(const TemplateSheet& sheet, const QList<ColumnsElement>& col
     writer.writeStartElement(Qualified(sheet.prefix, QStringLiteral("cols")));
     for (const ColumnsElement& column : columns) {
         writer.writeEmptyElement(Qualified(sheet.prefix, QStringLiteral("col")));
+        WriteNamespaces(writer, column.namespaces);
         writer.writeAttribute(QStringLiteral("min"), QString::number(column.min));
         writer.writeAttribute(QStringLiteral("max"), QString::number(column.max));
         if (column.width > 0) {
@@ -509,25 +637,32 @@ QString ColsElement(const TemplateSheet& sheet, const QList<ColumnsElement>& col
 
 } // namespace
 
-Outcome MergeSheet(const QString& text, const QString& part, SheetContent& content, int firstLookFormat,
-                   QByteArrayList& merged)
+Outcome MergeSheet(const QString& text, const QString& part, const QString& sheetName, SheetContent& content,
+                   int firstLookFormat, QByteArrayList& merged, SheetArea& filled)
 {
     TemplateSheet sheet;
-    if (Outcome read = ReadTemplateSheet(text, part, sheet); !read)
+    if (Outcome read = ReadTemplateSheet(text, part, sheetName, sheet); !read)
         return read;
     SheetDataWriter data(text, sheet, content, firstLookFormat);
     const QByteArray sheetData = data.write();
-    QString before = text.left(sheet.cols.found() ? sheet.cols.start : sheet.sheetData.start);
+    filled = {data.lastFilledRow(), std::max(data.lastFilledColumn(), sheet.lastColumn)};
+    // What comes before the cells, with the new size and the column ranges in one element where
+    // the first one was.
+    TextEdits head;
     if (sheet.dimension.found()) {
         const int lastRow = std::max({1, content.rowCount(), sheet.lastRow});
         const int lastColumn = std::max({1, content.columnCount(), sheet.lastColumn});
-        before.replace(sheet.dimension.start, sheet.dimension.end - sheet.dimension.start,
-                       QStringLiteral("<%1 ref=\"A1:%2%3\"/>")
-                           .arg(Qualified(sheet.prefix, QStringLiteral("dimension")), ColumnName(lastColumn))
-                           .arg(lastRow));
+        head.replace(sheet.dimension.start, sheet.dimension.end,
+                     QStringLiteral("<%1 ref=\"A1:%2%3\"/>")
+                         .arg(Qualified(sheet.prefix, QStringLiteral("dimension")), ColumnName(lastColumn))
+                         .arg(lastRow));
     }
+    head.insert(sheet.cols.isEmpty() ? sheet.sheetData.start : sheet.cols.first().start,
+                ColsElement(sheet, MergedColumns(sheet, data.widths())));
+    for (const Span& cols : std::as_const(sheet.cols))
+        head.replace(cols.start, cols.end, QString());
     // In pieces: the cells are tens of megabytes, not worth copying once more.
-    merged = {before.toUtf8(), ColsElement(sheet, MergedColumns(sheet, data.widths())).toUtf8(), sheetData,
+    merged = {head.apply(text.left(sheet.sheetData.start)).toUtf8(), sheetData,
               QStringView(text).mid(sheet.sheetData.end).toUtf8()};
     return Outcome::success();
 }

@@ -5,9 +5,11 @@
 #include "output/xmlsplice.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -206,53 +208,76 @@ Edit TextEdit(std::function<Outcome(QString& text, const QString& part)> edit)
     };
 }
 
-Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, SheetContent& content)
+// A part of the source that the source does not allow: the source by its name (nothing for our
+// own empty workbook).
+Outcome SourceFailure(const QString& sourceName, const Outcome& reason)
 {
-    WorkbookParts workbook;
-    if (Outcome read = ReadWorkbookParts(source, workbook); !read)
-        return read;
-    if (sheetNumber < 1 || sheetNumber > workbook.sheets.size() ||
-        !workbook.sheets[sheetNumber - 1].worksheet)
-        return Outcome::failure(
-            QStringLiteral("A planilha %1 não existe na pasta de trabalho.").arg(sheetNumber));
+    if (sourceName.isEmpty())
+        return reason;
+    return Outcome::failure(QStringLiteral("O modelo %1 não pôde ser usado: %2")
+                                .arg(QDir::toNativeSeparators(sourceName), reason.error));
+}
+
+// The new parts, by the archive's spelling of their names, made from the source's.
+Outcome ChangedParts(PackageReader& source, int sheetNumber, SheetContent& content, const LeftOut& leftOut,
+                     const WorkbookParts& workbook, QHash<QString, QByteArrayList>& changed)
+{
+    QString dataPart;
+    if (Outcome found = WorksheetPart(workbook, sheetNumber, dataPart); !found)
+        return found;
+    const SheetEntry& dataSheet = workbook.sheets[sheetNumber - 1];
     QString styles;
     for (const Relationship& relationship : std::as_const(workbook.relationships))
         if (IsKind(relationship, QStringLiteral("styles")))
             styles = relationship.target;
     if (styles.isEmpty())
         return Outcome::failure(QStringLiteral("A pasta de trabalho não tem a parte de estilos."));
-    LeftOut leftOut;
-    if (Outcome found = FindLeftOut(source, workbook, leftOut); !found)
-        return found;
+    const QString workbookRelationships = RelationshipsPart(workbook.workbook);
+    for (const QString& other : {styles, workbook.workbook, ContentTypesPart, workbookRelationships})
+        if (dataPart.compare(other, Qt::CaseInsensitive) == 0)
+            return Outcome::failure(
+                QStringLiteral("A planilha \"%1\" não é uma planilha de dados.").arg(dataSheet.name));
 
-    // The styles go first: the sheet's cells need the numbers of the new cell formats.
+    // The styles go first: the sheet's cells need the numbers of the new cell formats; the sheet
+    // goes before the workbook, whose print area follows what the sheet holds.
     int firstLookFormat = 0;
+    SheetArea filled;
     QList<std::pair<QString, Edit>> edits{
         {styles, TextEdit([&](QString& text, const QString& part) {
              return EditStyles(text, part, firstLookFormat);
          })},
-        {workbook.sheets[sheetNumber - 1].part,
-         [&](const QString& text, const QString& part, QByteArrayList& changed) {
-             return MergeSheet(text, part, content, firstLookFormat, changed);
+        {dataPart,
+         [&](const QString& text, const QString& part, QByteArrayList& merged) {
+             QString withoutValues = text;
+             if (Outcome removed = RemoveCachedValues(withoutValues, part); !removed)
+                 return removed;
+             return MergeSheet(withoutValues, part, dataSheet.name, content, firstLookFormat, merged, filled);
          }},
         {ContentTypesPart, TextEdit([&](QString& text, const QString&) {
              return EditContentTypes(text, workbook.workbook, leftOut.parts);
          })},
-        {workbook.workbook, TextEdit(EditWorkbook)},
+        {workbook.workbook, TextEdit([&](QString& text, const QString& part) {
+             return EditWorkbook(text, part, {sheetNumber - 1, dataSheet.name, filled});
+         })},
     };
     if (!leftOut.workbookRelationships.isEmpty())
-        edits.append({RelationshipsPart(workbook.workbook), TextEdit([&](QString& text, const QString& part) {
+        edits.append({workbookRelationships, TextEdit([&](QString& text, const QString& part) {
                           return EditRelationships(text, part, leftOut.workbookRelationships);
                       })});
+    // Every other sheet's formulas are worked out anew as well: they may work on the data. A sheet
+    // whose part is missing is the application's concern, not the export's.
+    for (const SheetEntry& sheet : workbook.sheets)
+        if (sheet.worksheet && !source.entry(sheet.part).isEmpty() &&
+            sheet.part.compare(dataPart, Qt::CaseInsensitive) != 0 &&
+            std::none_of(edits.cbegin(), edits.cend(), [&](const auto& edit) {
+                return edit.first.compare(sheet.part, Qt::CaseInsensitive) == 0;
+            }))
+            edits.append({sheet.part, TextEdit(RemoveCachedValues)});
 
-    QHash<QString, QByteArrayList> changed; // by the archive's spelling
     for (const auto& [part, edit] : edits) {
-        QByteArray bytes;
         XmlText xml;
-        if (Outcome read = source.read(part, bytes); !read)
+        if (Outcome read = source.readXml(part, xml); !read)
             return read;
-        if (Outcome decoded = XmlText::decode(bytes, part, xml); !decoded)
-            return decoded;
         QByteArrayList edited;
         if (Outcome done = edit(xml.text, part, edited); !done)
             return done;
@@ -260,6 +285,21 @@ Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, S
             edited.prepend(XmlText::ByteOrderMark);
         changed.insert(source.entry(part), edited);
     }
+    return Outcome::success();
+}
+
+Outcome WriteFrom(PackageReader& source, const QString& sourceName, int sheetNumber, const QString& path,
+                  SheetContent& content)
+{
+    WorkbookParts workbook;
+    if (Outcome read = ReadWorkbookParts(source, workbook); !read)
+        return SourceFailure(sourceName, read);
+    LeftOut leftOut;
+    if (Outcome found = FindLeftOut(source, workbook, leftOut); !found)
+        return SourceFailure(sourceName, found);
+    QHash<QString, QByteArrayList> changed;
+    if (Outcome made = ChangedParts(source, sheetNumber, content, leftOut, workbook, changed); !made)
+        return SourceFailure(sourceName, made);
 
     PackageWriter target(path);
     if (Outcome opened = target.open(); !opened)
@@ -267,10 +307,15 @@ Outcome WriteFrom(PackageReader& source, int sheetNumber, const QString& path, S
     for (const QString& entry : source.entries()) {
         if (leftOut.parts.contains(entry.toLower()))
             continue;
-        const auto found = changed.constFind(entry);
-        if (Outcome written =
-                found != changed.cend() ? target.write(entry, *found) : target.copy(source, entry);
-            !written)
+        if (const auto found = changed.constFind(entry); found != changed.cend()) {
+            if (Outcome written = target.write(entry, *found); !written)
+                return written;
+            continue;
+        }
+        StoredEntry stored;
+        if (Outcome read = source.readStored(entry, stored); !read)
+            return SourceFailure(sourceName, read);
+        if (Outcome written = target.write(stored); !written)
             return written;
     }
     return target.commit();
@@ -282,10 +327,8 @@ Outcome ReadSheets(const QString& path, QList<SheetEntry>& sheets)
 {
     PackageReader package(path);
     WorkbookParts workbook;
-    if (Outcome opened = package.open(); !opened)
+    if (Outcome opened = OpenWorkbook(package, workbook); !opened)
         return opened;
-    if (Outcome read = ReadWorkbookParts(package, workbook); !read)
-        return read;
     sheets = workbook.sheets;
     return Outcome::success();
 }
@@ -308,15 +351,15 @@ Outcome WriteWorkbook(const QString& path, const QString& sheetName, SheetConten
     PackageReader source(&device);
     if (Outcome opened = source.open(); !opened)
         return opened;
-    return WriteFrom(source, 1, path, content);
+    return WriteFrom(source, QString(), 1, path, content);
 }
 
 Outcome WriteFromTemplate(const QString& templatePath, int sheet, const QString& path, SheetContent& content)
 {
     PackageReader source(templatePath);
     if (Outcome opened = source.open(); !opened)
-        return opened;
-    return WriteFrom(source, sheet, path, content);
+        return SourceFailure(templatePath, opened);
+    return WriteFrom(source, templatePath, sheet, path, content);
 }
 
 } // namespace xlsx

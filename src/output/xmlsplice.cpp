@@ -16,10 +16,45 @@ QString DeclaredEncoding(const QByteArray& bytes)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QRegularExpression AttributePattern(const QString& name)
+// Where the attribute `name` of a start tag is, from the blank before it to the end of its value;
+// found() is false when the tag has none. The tag is read attribute by attribute, so a value that
+// holds text like ' name="x"' is never taken for the attribute.
+Span AttributeSpan(const QString& tag, const QString& name)
 {
-    return QRegularExpression(
-        QStringLiteral(R"(\s%1\s*=\s*("[^"]*"|'[^']*'))").arg(QRegularExpression::escape(name)));
+    auto blank = [&](qsizetype i) { return i < tag.size() && tag[i].isSpace(); };
+    auto nameChar = [&](qsizetype i) {
+        return i < tag.size() && !tag[i].isSpace() && tag[i] != u'=' && tag[i] != u'>' && tag[i] != u'/';
+    };
+    qsizetype i = 1; // past '<'
+    while (nameChar(i))
+        ++i;
+    while (i < tag.size()) {
+        const qsizetype start = i;
+        while (blank(i))
+            ++i;
+        const qsizetype nameStart = i;
+        while (nameChar(i))
+            ++i;
+        if (i == nameStart)
+            break;
+        const QStringView attribute = QStringView(tag).mid(nameStart, i - nameStart);
+        while (blank(i))
+            ++i;
+        if (i >= tag.size() || tag[i] != u'=')
+            break;
+        ++i;
+        while (blank(i))
+            ++i;
+        if (i >= tag.size() || (tag[i] != u'"' && tag[i] != u'\''))
+            break;
+        const qsizetype close = tag.indexOf(tag[i], i + 1);
+        if (close < 0)
+            break;
+        i = close + 1;
+        if (attribute == name)
+            return {start, i};
+    }
+    return {};
 }
 
 QString Escaped(const QString& value)
@@ -42,6 +77,12 @@ Outcome XmlText::decode(const QByteArray& bytes, const QString& part, XmlText& x
     if (utf16 || (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0))
         return Outcome::failure(QStringLiteral("A parte %1 não está em UTF-8.").arg(part));
     xml.text = QString::fromUtf8(body);
+    // The parts never declare a document type; its entities would put text where the reader's
+    // offsets do not see it.
+    if (xml.text.contains(QLatin1String("<!DOCTYPE")))
+        return Outcome::failure(QStringLiteral("A parte %1 declara um tipo de documento, o que uma pasta de "
+                                               "trabalho não pode ter.")
+                                    .arg(part));
     return Outcome::success();
 }
 
@@ -63,9 +104,8 @@ QString WithAttribute(const QString& tag, const QString& name, const QString& va
 {
     const QString assignment = QStringLiteral(" %1=\"%2\"").arg(name, Escaped(value));
     QString changed = tag;
-    const QRegularExpressionMatch match = AttributePattern(name).match(changed);
-    if (match.hasMatch())
-        return changed.replace(match.capturedStart(), match.capturedLength(), assignment);
+    if (const Span found = AttributeSpan(tag, name); found.found())
+        return changed.replace(found.start, found.end - found.start, assignment);
     const qsizetype close = changed.endsWith(QLatin1String("/>")) ? changed.size() - 2 : changed.size() - 1;
     return changed.insert(close, assignment);
 }
@@ -73,7 +113,9 @@ QString WithAttribute(const QString& tag, const QString& name, const QString& va
 QString WithoutAttribute(const QString& tag, const QString& name)
 {
     QString changed = tag;
-    return changed.remove(AttributePattern(name));
+    if (const Span found = AttributeSpan(tag, name); found.found())
+        changed.remove(found.start, found.end - found.start);
+    return changed;
 }
 
 void TextEdits::replace(qsizetype start, qsizetype end, const QString& with)
@@ -98,12 +140,23 @@ QString TextEdits::apply(const QString& source) const
     return result;
 }
 
+void WriteNamespaces(QXmlStreamWriter& writer, const QXmlStreamNamespaceDeclarations& namespaces)
+{
+    for (const QXmlStreamNamespaceDeclaration& declaration : namespaces) {
+        if (declaration.prefix().isEmpty())
+            writer.writeDefaultNamespace(declaration.namespaceUri().toString());
+        else if (declaration.prefix() != u"xml")
+            writer.writeNamespace(declaration.namespaceUri().toString(), declaration.prefix().toString());
+    }
+}
+
 Outcome XmlFailure(const QString& part, const QXmlStreamReader& reader)
 {
-    return Outcome::failure(QStringLiteral("A parte %1 não pôde ser lida (linha %2): %3")
+    // The reader's own text is English; where it stopped is what helps.
+    return Outcome::failure(QStringLiteral("A parte %1 do arquivo não é um XML válido (linha %2, coluna %3).")
                                 .arg(part)
                                 .arg(reader.lineNumber())
-                                .arg(reader.errorString()));
+                                .arg(reader.columnNumber()));
 }
 
 QString Qualified(const QString& prefix, const QString& name)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 // Changing a few elements of an XML part while every other character stays as it was: the part
 // is read with QXmlStreamReader, whose offsets mark where elements start and end, and the changes
@@ -60,6 +61,10 @@ private:
     };
     QList<Edit> m_edits;
 };
+
+// Writes the declarations into the start tag the writer has open: a kept element's own
+// namespaces, which what was kept of it may use.
+void WriteNamespaces(QXmlStreamWriter& writer, const QXmlStreamNamespaceDeclarations& namespaces);
 
 // The reader's error as the failure of a part.
 Outcome XmlFailure(const QString& part, const QXmlStreamReader& reader);

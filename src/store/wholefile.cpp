@@ -18,20 +18,29 @@ QString WriteFailureReason(const QFileDevice& file, const QString& path)
     const QFileInfo folder(target.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("a pasta não existe");
+    if (target.isDir())
+        return QStringLiteral("já existe uma pasta com esse nome");
     const QStorageInfo disk(folder.absoluteFilePath());
     if (file.error() == QFileDevice::ResourceError ||
         (disk.isValid() && disk.bytesAvailable() < NearlyFullBytes))
         return QStringLiteral("o disco está cheio");
-    if (!folder.isWritable() || (target.exists() && !target.isWritable()))
+    if (disk.isValid() && disk.isReadOnly())
+        return QStringLiteral("o disco não aceita gravação");
+    if (target.exists() && !target.isWritable())
+        return QStringLiteral("o arquivo existente está protegido contra gravação");
+    if (!folder.isWritable())
         return QStringLiteral("sem permissão de gravação");
     if (file.error() == QFileDevice::OpenError)
         return QStringLiteral("o arquivo não pôde ser criado");
     if (file.error() == QFileDevice::RenameError)
-        return QStringLiteral("o arquivo não pôde ser substituído");
+        return QStringLiteral("o arquivo existente não pôde ser substituído (ele pode estar aberto em outro "
+                              "programa)");
     return QStringLiteral("erro de gravação no disco");
 }
 
-WholeFile::WholeFile(QString path) : m_path(std::move(path)), m_file(std::make_unique<QSaveFile>(m_path)) {}
+WholeFile::WholeFile(QString path, QString what)
+    : m_path(std::move(path)), m_what(std::move(what)), m_file(std::make_unique<QSaveFile>(m_path))
+{}
 
 WholeFile::~WholeFile() = default;
 
@@ -63,8 +72,8 @@ Outcome WholeFile::commit()
 
 Outcome WholeFile::failed() const
 {
-    return Outcome::failure(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
-                                .arg(QDir::toNativeSeparators(m_path), WriteFailureReason(*m_file, m_path)));
+    return Outcome::failure(QStringLiteral("Não foi possível gravar %1 %2: %3.")
+                                .arg(m_what, QDir::toNativeSeparators(m_path), WriteFailureReason(*m_file, m_path)));
 }
 
 Outcome WriteWholeFile(const QString& path, const QByteArray& content, QIODevice::OpenMode mode)

@@ -20,7 +20,8 @@ class QSaveFile;
 class WholeFile
 {
 public:
-    explicit WholeFile(QString path);
+    // what: the file in the failure's words ("Não foi possível gravar <what> <path>: ...").
+    explicit WholeFile(QString path, QString what = QStringLiteral("o arquivo"));
     // A file not committed is dropped; the target stays as it was.
     ~WholeFile();
     WholeFile(const WholeFile&) = delete;
@@ -42,6 +43,7 @@ public:
 
 private:
     QString m_path;
+    QString m_what;
     std::unique_ptr<QSaveFile> m_file;
 };
 

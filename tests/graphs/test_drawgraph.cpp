@@ -51,6 +51,8 @@ private slots:
     void droppedSamplesRestartTheCurves();
     void reportGraphsAfterTheFirstKeepTheirTimeLabels();
     void graphWithoutCurvesShowsItsTimeAxis();
+    void timeLabelsNeverTouch_data();
+    void timeLabelsNeverTouch();
     void resetLevels();
 };
 
@@ -674,6 +676,56 @@ void TestDrawGraph::graphWithoutCurvesShowsItsTimeAxis()
     QCOMPARE(g.plotBottom, 408);
     QVERIFY(HasInk(image, QRect(1, g.plotBottom, g.plotRight, 12), Qt::black));
     QCOMPARE(graph->horizontal.series[1].pointCount, 0);
+}
+
+void TestDrawGraph::timeLabelsNeverTouch_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("seconds"); // the test's length
+    QTest::addColumn<QSize>("size");
+    // Report 2 showed "2425" at the end of a 25-minute test, the browser "1368,01440,0" after a
+    // whole day.
+    QTest::newRow("report, 25 minutes") << int(GraphMode::Report) << 1500 << QSize(350, 230);
+    QTest::newRow("browser, 24 hours") << int(GraphMode::Viewer) << 86400 << QSize(700, 400);
+}
+
+// Each time label is drawn in the strip under the plot only when a blank separates it from the
+// one before it and from the last one, which closes the axis and is always drawn.
+void TestDrawGraph::timeLabelsNeverTouch()
+{
+    QFETCH(int, mode);
+    QFETCH(int, seconds);
+    QFETCH(QSize, size);
+    auto graph = std::make_unique<TGrafico>();
+    if (GraphMode(mode) == GraphMode::Report)
+        SetupReportGraph(*graph, 1);
+    else
+        QVERIFY(SetupColumnGraph(*graph, VarVE, false));
+    const auto dados = Samples(seconds / 5, [](TAmostra& a, int k) {
+        a.TempoTotal = 5 * k;
+        a.VE = 20 + k % 40;
+    });
+    QImage image = WhiteBitmap(size);
+    DrawGraph(image, GraphMode(mode), *dados, *graph, GraphOutput::Screen);
+    if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR"); !shots.isEmpty())
+        image.save(shots + QStringLiteral("/graph-time-labels-%1.png").arg(seconds));
+
+    const GraphGeometry& g = graph->geometry;
+    const int n = graph->horizontal.series[1].divisions;
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(9);
+    const QFontMetrics metrics(font);
+    const QString last = TimeLabel(*graph, n);
+    const int lastLeft = g.plotRight - metrics.horizontalAdvance(last);
+    const QRect strip(0, g.plotBottom, size.width(), 12);
+    // Drawn where it belongs, the label before the last would run into it.
+    const int beforeLast = graph->labelX[static_cast<std::size_t>(n - 1)];
+    QVERIFY(beforeLast + metrics.horizontalAdvance(TimeLabel(*graph, n - 1)) / 2 > lastLeft);
+    // The last label is there, with a blank before it; so is the first.
+    QVERIFY(HasInk(image, QRect(lastLeft, strip.top(), g.plotRight - lastLeft, strip.height()), Qt::black));
+    QVERIFY2(AllWhite(image, QRect(lastLeft - 2, strip.top(), 2, strip.height())),
+             qPrintable(TimeLabel(*graph, n - 1) + " " + last));
+    QVERIFY(HasInk(image, QRect(g.left - 3, strip.top(), 6, strip.height()), Qt::black));
 }
 
 void TestDrawGraph::resetLevels()

@@ -70,26 +70,46 @@ inline QStringList CsvFields(const QString& line)
 
 using CsvSheet = QList<QStringList>;
 
+// LibreOffice headless converts the file (read with the import filter when one is given) to the
+// format ("xlsx", "pdf", a CSV filter) into scratch/out/, named after it; that folder, or nothing
+// when the conversion fails.
+inline QString ConvertWithLibreOffice(const QString& path, const QString& format, const QString& scratch,
+                                      const QString& importFilter = {})
+{
+    const QString out = scratch + QStringLiteral("/out");
+    QDir().mkpath(out);
+    // A profile of its own, so that a running LibreOffice or another test does not get in the way.
+    QStringList arguments{QStringLiteral("-env:UserInstallation=") +
+                              QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString(),
+                          QStringLiteral("--headless")};
+    if (!importFilter.isEmpty())
+        arguments << QStringLiteral("--infilter=") + importFilter;
+    arguments << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << out << path;
+    QProcess office;
+    office.start(LibreOffice(), arguments);
+    if (!office.waitForFinished(240000) || office.exitCode() != 0) {
+        qWarning().noquote() << "LibreOffice could not convert" << path << office.readAllStandardError();
+        return {};
+    }
+    return out;
+}
+
+// The file `path` became in a conversion's folder, with the extension.
+inline QString ConvertedFile(const QString& folder, const QString& path, const QString& extension)
+{
+    return folder + u'/' + QFileInfo(path).completeBaseName() + u'.' + extension;
+}
+
 // LibreOffice's reading of the workbook: every sheet converted to CSV (values, formulas
 // calculated), by sheet name. Nothing when the conversion fails.
 inline std::optional<QMap<QString, CsvSheet>> ReadWithLibreOffice(const QString& path, const QString& scratch)
 {
-    const QString out = scratch + QStringLiteral("/csv");
-    QDir().mkpath(out);
-    QProcess office;
-    // A profile of its own, so that a running LibreOffice or another test does not get in the way.
-    office.start(
-        LibreOffice(),
-        {QStringLiteral("-env:UserInstallation=") +
-             QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-         // comma, double quotes, UTF-8, from line 1, raw values, every sheet to a file
-         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
-         QStringLiteral("--outdir"), out, path});
-    if (!office.waitForFinished(240000) || office.exitCode() != 0) {
-        qWarning().noquote() << "LibreOffice could not convert" << path << office.readAllStandardError();
+    // comma, double quotes, UTF-8, from line 1, raw values, every sheet to a file
+    const QString out = ConvertWithLibreOffice(
+        path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+        scratch);
+    if (out.isEmpty())
         return std::nullopt;
-    }
     QMap<QString, CsvSheet> sheets;
     const QString base = QFileInfo(path).completeBaseName() + u'-';
     for (const QFileInfo& file : QDir(out).entryInfoList({QStringLiteral("*.csv")}, QDir::Files)) {
@@ -102,4 +122,21 @@ inline std::optional<QMap<QString, CsvSheet>> ReadWithLibreOffice(const QString&
         sheets.insert(file.completeBaseName().mid(base.size()), rows);
     }
     return sheets;
+}
+
+// Python's csv module's reading of a delimited text file (UTF-8): its rows, each a list of texts.
+inline QJsonArray ReadWithPythonCsv(const QString& path, const QString& separator)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                 "    json.dump(list(csv.reader(f, delimiter=sys.argv[2])), sys.stdout)\n"),
+                  path, separator});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning().noquote() << "csv could not read" << path << python.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }

@@ -42,6 +42,7 @@ private slots:
     void templateChoice();
     void emptyListRefused();
     void spreadsheetExportFromTheBrowser();
+    void templateOfTheOtherErgometerFromTheBrowser();
     void fieldChoiceFollowsTheErgometer_data();
     void fieldChoiceFollowsTheErgometer();
     void fieldChoiceOptions();
@@ -150,6 +151,43 @@ void TestExportDialogs::spreadsheetExportFromTheBrowser()
     QCOMPARE(m_station->messages.lastText(), "Deseja exibir a Planilha exportada?");
     QVERIFY(m_station->opened.isEmpty());
     QCOMPARE(m_station->progress.calls.first(), "caption:Exportando... (1 de 1)");
+}
+
+// A treadmill evaluation into the cycle ergometer's template: the evaluator is warned and goes
+// back to the list for the other template.
+void TestExportDialogs::templateOfTheOtherErgometerFromTheBrowser()
+{
+    m_station->addEvaluation(4, 15, false);
+    const QString path = m_station->root.filePath("esteira.xlsx");
+    m_station->saveAnswers = {path};
+    m_station->messages.answerNext(ui::MessageButton::Yes); // choose another template
+    m_station->messages.answerNext(ui::MessageButton::No);  // do not show the workbook
+    ModalSteps* steps = nullptr;
+    auto exportWith = [&](int row) {
+        return [&, row](QWidget* window) {
+            Control<QListWidget>(window, "lvModelos")->setCurrentRow(row);
+            steps->expectAgain();
+            Control<QPushButton>(window, "btExportar")->click();
+        };
+    };
+    ModalSteps run({exportWith(1), exportWith(2)}); // "Aerion Ciclo", then "Aerion Esteira"
+    steps = &run;
+    ExportarExcel(*m_station->dm, 4);
+
+    QCOMPARE(run.done(), 2);
+    const QList<ui::Message>& messages = m_station->messages.messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[0].caption, "Atenção");
+    QVERIFY(messages[0].icon == ui::MessageIcon::Question);
+    QVERIFY(messages[0].buttons == (ui::MessageButton::Yes | ui::MessageButton::No));
+    QCOMPARE(messages[0].text,
+             "O modelo \"Aerion Ciclo\" é para avaliações em cicloergômetro, mas a Avaliação 4 "
+             "foi feita em esteira: os dados não ficarão nas colunas que o modelo espera.\r"
+             "Deseja escolher outro modelo?");
+    QCOMPARE(m_station->saveRequests.size(), 1);
+    const QJsonObject book = ReadWithOpenpyxl(path);
+    QCOMPARE(CellOf(book, "Entrada de dados", "C5")[0], QJsonValue("Inclinação"));
+    QCOMPARE(CellOf(book, "Entrada de dados", "H8")[0], QJsonValue(8.001));
 }
 
 void TestExportDialogs::fieldChoiceFollowsTheErgometer_data()

@@ -126,6 +126,10 @@ private slots:
     void estimatedVO2Max_data();
     void estimatedVO2Max();
     void divisorsOfZero();
+    void thresholdsWithoutTheirSamples_data();
+    void thresholdsWithoutTheirSamples();
+    void longObservationEndsWithEllipsis_data();
+    void longObservationEndsWithEllipsis();
     void ergometers_data();
     void ergometers();
     void footerAndMargin();
@@ -311,10 +315,132 @@ void TestReport::divisorsOfZero()
     for (const char* key : {"cppFCMaximaLV1", "cpVO2LV1Rel", "cppVO2MaximoLV1", "cpDeficitCronotropico",
                             "cpVO2LV2Rel", "cpCargaKgfmMax"})
         QCOMPARE(values.value(key).trimmed(), QStringLiteral("0,00"));
-    QCOMPARE(values.value("cpLimiteAerobio1"), QStringLiteral("0"));
+    // The first threshold's rate stands without its sample.
+    QCOMPARE(values.value("cpLimiteAerobio1"), QStringLiteral("150"));
     const QString page = PdfPageText(station.pdf(1), 1);
     QVERIFY(!page.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
     QVERIFY(!page.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+}
+
+using Values = QHash<QString, QString>;
+
+void TestReport::thresholdsWithoutTheirSamples_data()
+{
+    QTest::addColumn<int>("fcLimiar1");
+    QTest::addColumn<int>("fcLimiar1Amostra");
+    QTest::addColumn<int>("fcLimiar");
+    QTest::addColumn<int>("fcLimiarAmostra");
+    QTest::addColumn<Values>("expected"); // trimmed
+
+    // The prefilled thresholds confirmed without a pick: rates without samples. The rates and
+    // zones come from the thresholds' rates, what needs the samples shows 0,00 (HRmax 180).
+    QTest::newRow("confirmed without a pick") << 92 << 0 << 108 << 0
+                                              << Values{{"cpFCLV1", "92"},
+                                                        {"cpFCLV2", "108"},
+                                                        {"cppFCMaximaLV2", "60,00"},
+                                                        {"cpLimiteAerobio1", "92"},
+                                                        {"cpLimiteAerobio2", "108"},
+                                                        {"cpLimiteAnaerobio1", "105"},
+                                                        {"cpLimiteAnaerobio2", "180"},
+                                                        {"cpRecuperacaoAtiva1", "76"},
+                                                        {"cpRecuperacaoAtiva2", "85"},
+                                                        {"cpVO2LV2Rel", "0,00"},
+                                                        {"cpCargaLV2", "0,00"},
+                                                        {"cppFCMaximaLV1", "51,11"}};
+    // Picked samples give their own rates (sample 3 has 140 bpm, sample 5 160 bpm).
+    QTest::newRow("picked") << 144 << 3 << 150 << 5
+                            << Values{{"cpFCLV2", "160"},
+                                      {"cpLimiteAerobio1", "140"},
+                                      {"cpLimiteAerobio2", "160"},
+                                      {"cpRecuperacaoAtiva2", "127"},
+                                      {"cpVO2LV2Rel", "28,40"}};
+    // No rate known at all: nothing, never 0 or -1 bpm, and no oxygen uptake below zero.
+    QTest::newRow("no thresholds") << 0 << 0 << 0 << 0
+                                   << Values{{"cpFCLV1", ""},
+                                             {"cpFCLV2", ""},
+                                             {"cpLimiteAerobio1", ""},
+                                             {"cpLimiteAerobio2", ""},
+                                             {"cpLimiteAnaerobio1", ""},
+                                             {"cpRecuperacaoAtiva1", ""},
+                                             {"cpRecuperacaoAtiva2", ""},
+                                             {"cpVO2LV1Rel", "0,00"},
+                                             {"cpMETLV1", "0,00"}};
+}
+
+void TestReport::thresholdsWithoutTheirSamples()
+{
+    QFETCH(int, fcLimiar1);
+    QFETCH(int, fcLimiar1Amostra);
+    QFETCH(int, fcLimiar);
+    QFETCH(int, fcLimiarAmostra);
+    QFETCH(Values, expected);
+    ReportStation station;
+    station.add(1, 12, false, 1, [&](TDados& d, EvaluationRowExtras& extras) {
+        WomanOf40(d, extras);
+        d.FCLimiar1 = fcLimiar1;
+        d.FCLimiar1Amostra = fcLimiar1Amostra;
+        d.FCLimiar = fcLimiar;
+        d.FCLimiarAmostra = fcLimiarAmostra;
+    });
+    const auto source = station.source(1);
+    QVERIFY(source);
+    const Values values = ReportSummaryValues(*source);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(values.value(it.key()).trimmed(), it.value());
+
+    // On paper, no heart rate below zero.
+    const QString page = PdfPageText(station.pdf(1), 1);
+    for (const char* label :
+         {"FC em LV1", "FC em LV2", "Limite Aeróbio 1", "Limite Anaeróbio 1", "Recuperação Ativa 1"})
+        QVERIFY2(!LineWith(page, QString::fromUtf8(label)).contains(QStringLiteral("-")), label);
+    if (fcLimiar == 108)
+        QCOMPARE(LineWith(page, QStringLiteral("Recuperação Ativa 1")),
+                 QStringLiteral("Recuperação Ativa 1 : 76 bpm Recuperação Ativa 2 : 85 bpm"));
+}
+
+void TestReport::longObservationEndsWithEllipsis_data()
+{
+    QTest::addColumn<QString>("observation");
+    QTest::addColumn<QString>("lastLine"); // a word of the last line shown
+    QTest::addColumn<QString>("leftOut");  // a word not shown; none when all is shown
+    QStringList words;
+    for (int i = 1; i <= 150; ++i)
+        words.append(QStringLiteral("PALAVRA%1").arg(i));
+    QTest::newRow("many words") << words.join(u' ') << "PALAVRA20"
+                                << "PALAVRA150";
+    QTest::newRow("six lines") << "LINHA1\nLINHA2\nLINHA3\nLINHA4\nLINHA5\nLINHA6"
+                               << "LINHA4"
+                               << "LINHA5";
+    QTest::newRow("four lines") << "LINHA1\nLINHA2\nLINHA3\nLINHA4"
+                                << "LINHA4" << QString();
+}
+
+// The observation shows at most four lines; when text is left out, the last line says so.
+void TestReport::longObservationEndsWithEllipsis()
+{
+    QFETCH(QString, observation);
+    QFETCH(QString, lastLine);
+    QFETCH(QString, leftOut);
+    ReportStation station;
+    station.add(1, 12, false, 1, [&](TDados& d, EvaluationRowExtras& extras) {
+        WomanOf40(d, extras);
+        extras.Observacao = observation + QStringLiteral("|0,027000");
+    });
+    const QString pdf = station.pdf(1);
+    if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR"); !shots.isEmpty())
+        QFile::copy(pdf, shots + "/report-observation-" + QTest::currentDataTag() + ".pdf");
+    const QString page = PdfPageText(pdf, 1);
+    QVERIFY2(page.contains(lastLine), qPrintable(page.mid(page.indexOf("Observação"), 600)));
+    if (leftOut.isEmpty()) {
+        QVERIFY(!page.contains(QStringLiteral("…")));
+        return;
+    }
+    QVERIFY(!page.contains(leftOut));
+    QCOMPARE(page.count(QStringLiteral("…")), 1);
+    // The mark ends the last line shown.
+    const QString last = LineWith(page, QStringLiteral("…"));
+    QVERIFY2(last.endsWith(QStringLiteral("…")), qPrintable(last));
+    QVERIFY(!LineWith(page, QStringLiteral("Í.C.")).contains(QStringLiteral("…")));
 }
 
 void TestReport::ergometers_data()

@@ -8,9 +8,12 @@
 #include "output/spreadsheetexport.h"
 #include "output/templates.h"
 #include "output/xlsxcontent.h"
+#include "pdfread.h"
 #include "store/loadsamples.h"
+#include "support/modalsteps.h"
 
 #include <QJsonArray>
+#include <QPushButton>
 
 namespace {
 
@@ -130,6 +133,10 @@ private slots:
     void newWorkbookReadByLibreOffice();
     void templateSheetInCapitals();
     void templateWithoutTheSheet();
+    void templateOfTheOtherErgometer_data();
+    void templateOfTheOtherErgometer();
+    void userTemplateShowsTheNewResults();
+    void shippedTemplatePrintsTheSamplesOnly();
     void afterTestReplacesAndOffersToShow_data();
     void afterTestReplacesAndOffersToShow();
     void carregarAmostras();
@@ -360,6 +367,90 @@ void TestSpreadsheetExport::templateWithoutTheSheet()
                            "exportação será cancelada.");
     QVERIFY(QDir(m_station->paths.exportFolder).entryList(QDir::Files).isEmpty());
     QVERIFY(m_station->progress.calls.isEmpty());
+}
+
+void TestSpreadsheetExport::templateOfTheOtherErgometer_data()
+{
+    QTest::addColumn<bool>("cycle");
+    QTest::addColumn<QString>("modelo");
+    QTest::addColumn<bool>("chooseAnother");
+    QTest::newRow("cycle into the treadmill's, going on") << true << "Aerion Esteira" << false;
+    QTest::newRow("treadmill into the cycle's, going on") << false << "Aerion Ciclo" << false;
+    QTest::newRow("cycle into the treadmill's, another") << true << "Aerion Esteira" << true;
+}
+
+// The template chosen at set-up is for the other ergometer: the evaluator is asked, and may choose
+// another template (here the blank workbook) from the list or go on with it.
+void TestSpreadsheetExport::templateOfTheOtherErgometer()
+{
+    QFETCH(bool, cycle);
+    QFETCH(QString, modelo);
+    QFETCH(bool, chooseAnother);
+    m_station->addEvaluation(7, 30, cycle);
+    m_station->messages.answerNext(chooseAnother ? ui::MessageButton::Yes : ui::MessageButton::No);
+    m_station->messages.answerNext(ui::MessageButton::No); // do not show the workbook
+    ModalSteps run({[](QWidget* window) {
+        QCOMPARE(window->objectName(), "frmExportarExcel");
+        Control<QPushButton>(window, "btExportar")->click(); // the blank workbook, chosen first
+    }});
+    QVERIFY(ExportarAposTeste(*m_station->dm, 7, modelo, m_station->paths.templatesFolder,
+                              m_station->paths.exportFolder));
+    QCOMPARE(run.done(), chooseAnother ? 1 : 0);
+    const ui::Message& question = m_station->messages.messages().first();
+    QCOMPARE(question.caption, "Atenção");
+    QVERIFY(question.icon == ui::MessageIcon::Question);
+    const QString template_ = cycle ? "esteira" : "cicloergômetro";
+    const QString evaluation = cycle ? "cicloergômetro" : "esteira";
+    QCOMPARE(question.text,
+             QString("O modelo \"%1\" é para avaliações em %2, mas a Avaliação 7 foi feita em %3: "
+                     "os dados não ficarão nas colunas que o modelo espera.\rDeseja escolher outro "
+                     "modelo?")
+                 .arg(modelo, template_, evaluation));
+    const QJsonObject book = ReadWithOpenpyxl(m_station->paths.exportFolder + "Aerion70-Avaliação7.xlsx");
+    QCOMPARE(book["sheets"].toArray().first().toString(), chooseAnother ? "Avaliação 7" : "Entrada de dados");
+}
+
+// A template made in LibreOffice keeps its formulas' results; LibreOffice shows stored results as
+// they are, so the exported workbook must not carry the template's.
+void TestSpreadsheetExport::userTemplateShowsTheNewResults()
+{
+    if (LibreOffice().isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    m_station->addEvaluation(8, 30, false);
+    const QString templatePath = m_station->templateFile("Resumo LibreOffice.xltx");
+    QVERIFY(QFile::copy(SourceFile("tests/output/data/Resumo LibreOffice.xltx"), templatePath));
+    QVERIFY(ExportarAposTeste(*m_station->dm, 8, "Resumo LibreOffice", m_station->paths.templatesFolder,
+                              m_station->paths.exportFolder));
+    const auto sheets = ReadWithLibreOffice(m_station->paths.exportFolder + "Aerion70-Avaliação8.xlsx",
+                                            m_station->root.filePath("lo"));
+    QVERIFY(sheets);
+    const CsvSheet& summary = (*sheets)["Resumo"];
+    // The template's own results were 5 samples, VE 100, FC 200, "MODELO ANTIGO".
+    QCOMPARE(summary[0].value(1), "30");
+    QCOMPARE(summary[1].value(1).toDouble(), 8.03);
+    QCOMPARE(summary[2].value(1), "130");
+    QCOMPARE(summary[3].value(1), "ANA PAULA");
+}
+
+// The shipped templates fill their helper column down to row 17287; printed, a short test gave
+// hundreds of pages of #N/A. The data sheet prints its samples only.
+void TestSpreadsheetExport::shippedTemplatePrintsTheSamplesOnly()
+{
+    if (LibreOffice().isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    m_station->addEvaluation(9, 300, false);
+    int sheet = 0;
+    QVERIFY(VerificarModelo(m_station->templateFile("Aerion Esteira.xltx"), sheet));
+    const QString path = m_station->root.filePath("Aerion70-Avaliação9.xlsx");
+    QVERIFY(ExportarPlanilha(*m_station->dm, 9, {m_station->templateFile("Aerion Esteira.xltx"), sheet}, path,
+                             "Exportando... (1 de 1)"));
+    const QString out = ConvertWithLibreOffice(path, "pdf", m_station->root.filePath("lo"));
+    QVERIFY(!out.isEmpty());
+    const QString pdf = ConvertedFile(out, path, "pdf");
+    const int pages = PdfPages(pdf);
+    // 307 rows of 33 columns and the chart: a few dozen pages (the whole helper column: over 400).
+    QVERIFY2(pages > 1 && pages <= 60, qPrintable(QString::number(pages)));
+    QVERIFY(!RunPoppler("pdftotext", {pdf, "-"}).contains("#N/A"));
 }
 
 void TestSpreadsheetExport::afterTestReplacesAndOffersToShow_data()

@@ -4,6 +4,9 @@
 #include "exportfixture.h"
 #include "output/exportsource.h"
 #include "output/textexport.h"
+#include "output/xlsxcontent.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -60,6 +63,8 @@ private slots:
     void lines_data();
     void lines();
     void fileIsUtf8WithCrLf();
+    void readBackByOtherPrograms_data();
+    void readBackByOtherPrograms();
     void unwritableFileChangesNothing();
 
 private:
@@ -71,6 +76,8 @@ void TestTextExport::init()
     m_station = std::make_unique<ExportStation>();
     m_station->addEvaluation(1, 2, false);
     m_station->addEvaluation(2, 2, true, "LINHA 1\nLINHA 2");
+    m_station->addEvaluation(3, 1, false, "");
+    m_station->addEvaluation(4, 1, false, "PA 12;8 \"ok\"\tfim");
 }
 
 void TestTextExport::cleanup()
@@ -127,8 +134,21 @@ void TestTextExport::lines_data()
 
     QTest::newRow("only the observations")
         << 1 << Choose({23}) << "a.csv" << QStringList{"Observações", "", "SEM QUEIXAS"};
+    // A value holding the separator, a quote or a line break is quoted, its quotes doubled.
     QTest::newRow("observations on two lines")
-        << 2 << Choose({1, 23}) << "a.csv" << QStringList{"Avaliação;Observações", "", "2;LINHA 1\nLINHA 2"};
+        << 2 << Choose({1, 23}) << "a.csv"
+        << QStringList{"Avaliação;Observações", "", "2;\"LINHA 1\nLINHA 2\""};
+    QTest::newRow("separator and quotes")
+        << 4 << Choose({1, 23}) << "a.csv"
+        << QStringList{"Avaliação;Observações", "", "4;\"PA 12;8 \"\"ok\"\"\tfim\""};
+    QTest::newRow("tab and quotes") << 4 << Choose({1, 23}) << "a.txt"
+                                    << QStringList{"Avaliação\tObservações", "",
+                                                   "4\t\"PA 12;8 \"\"ok\"\"\tfim\""};
+    // The observations are followed by nothing: an empty one leaves no separator behind.
+    QTest::newRow("empty observations")
+        << 3 << Choose({1, 23}) << "a.csv" << QStringList{"Avaliação;Observações", "", "3"};
+    QTest::newRow("only empty observations")
+        << 3 << Choose({23}) << "a.csv" << QStringList{"Observações", ""};
     QTest::newRow("three header items") << 1 << Choose({1, 2, 13}) << "a.csv"
                                         << QStringList{"Avaliação;Avaliado;Idade", ";;", "1;ANA PAULA;23"};
     QTest::newRow("headings export nothing")
@@ -205,6 +225,70 @@ void TestTextExport::fileIsUtf8WithCrLf()
     QCOMPARE(m_station->progress.calls,
              (QStringList{"caption:Exportando...", "range:0-27", "position:0", "show", "position:10",
                           "position:20", "position:22", "position:27", "close"}));
+}
+
+void TestTextExport::readBackByOtherPrograms_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("semicolons") << "Aerion70-Avaliação5.csv"
+                                << ";";
+    QTest::newRow("tabs") << "Aerion70-Avaliação5.txt"
+                          << "\t";
+}
+
+// Names, groups and notes as people type them: every label stays over its value when Python's csv
+// module and LibreOffice (Brazilian Portuguese, the export's separator) read the file.
+void TestTextExport::readBackByOtherPrograms()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, separator);
+    const QString name = "SILVA; ANA \"NINA\"";
+    const QString group = "SUB;20\t\"A\"";
+    const QString observation = "PA 12;8 \"ok\"\nfim\tdo teste;";
+    QVERIFY(m_station->dm->UpdateRow(Table::Avaliados, 1, {{"Nome", name}, {"Posicao", "MEIA;ATACANTE"}}));
+    QVERIFY(m_station->dm->UpdateRow(Table::Grupos, 1, {{"Nome", group}}));
+    m_station->addEvaluation(5, 3, false, observation);
+    ExportSource source;
+    QVERIFY(ReadExportSource(*m_station->dm, 5, source));
+    const QString path = m_station->root.filePath(file);
+    QVERIFY(WriteTextExport(source, All(), path, m_station->progress));
+
+    const QJsonArray rows = ReadWithPythonCsv(path, separator);
+    QCOMPARE(rows.size(), 3 + 1 + 2 + 3);
+    const QJsonArray labels = rows[0].toArray();
+    const QJsonArray values = rows[2].toArray();
+    QCOMPARE(labels.size(), 23);
+    QCOMPARE(values.size(), 23);
+    for (const auto& [column, label, value] :
+         {std::tuple{1, "Avaliado", name}, std::tuple{4, "Posição", QString("MEIA;ATACANTE")},
+          std::tuple{5, "Grupo", group}}) {
+        QCOMPARE(labels[column], QJsonValue(QString::fromUtf8(label)));
+        QCOMPARE(values[column], QJsonValue(value));
+    }
+    QCOMPARE(values[22], QJsonValue(observation));
+    QCOMPARE(values[14], QJsonValue("61,5"));
+    for (int line = 6; line < 9; ++line)
+        QCOMPARE(rows[line].toArray().size(), rows[4].toArray().size());
+
+    if (LibreOffice().isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    // Separator, quotes, UTF-8, from line 1, Brazilian Portuguese numbers.
+    const QString filter =
+        QStringLiteral("Text - txt - csv (StarCalc):%1,34,76,1,,1046").arg(int(separator[0].unicode()));
+    const QString out = ConvertWithLibreOffice(path, "xlsx", m_station->root.filePath("lo"), filter);
+    QVERIFY(!out.isEmpty());
+    const QJsonObject book = ReadWithOpenpyxl(ConvertedFile(out, path, "xlsx"));
+    const QString sheet = book["sheets"][0].toString();
+    for (int c = 1; c <= 23; ++c)
+        QCOMPARE(CellOf(book, sheet, xlsx::ColumnName(c) + "1")[0], labels[c - 1]);
+    QCOMPARE(CellOf(book, sheet, "B3")[0], QJsonValue(name));
+    QCOMPARE(CellOf(book, sheet, "E3")[0], QJsonValue("MEIA;ATACANTE"));
+    QCOMPARE(CellOf(book, sheet, "F3")[0], QJsonValue(group));
+    QCOMPARE(CellOf(book, sheet, "O3")[0], QJsonValue(61.5));
+    QCOMPARE(CellOf(book, sheet, "W3")[0], QJsonValue(observation));
+    QCOMPARE(CellOf(book, sheet, "A5")[0], QJsonValue("Tempo"));
+    QCOMPARE(CellOf(book, sheet, "AE9")[0], QJsonValue(31.003));
 }
 
 void TestTextExport::unwritableFileChangesNothing()

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 using xlsx::Cell;
 using xlsx::Look;
@@ -77,6 +78,13 @@ private slots:
     void macroTemplateLosesMacrosAndChain();
     void prefixedTemplate();
     void failureLeavesTheTargetAlone();
+    void carelessTemplates_data();
+    void carelessTemplates();
+    void formulasKeepNoResults();
+    void printAreaFollowsTheContent_data();
+    void printAreaFollowsTheContent();
+    void failuresNameTheFile_data();
+    void failuresNameTheFile();
 
 private:
     QTemporaryDir m_dir;
@@ -157,15 +165,19 @@ void TestXlsxWriter::templateKeepsEverythingElse()
     const QMap<QString, QByteArray> before = Entries(templatePath);
     const QMap<QString, QByteArray> after = Entries(path);
     QCOMPARE(after.keys(), before.keys());
+    // The summary sheet's formulas lose their stored (empty) results.
     const QStringList changed{"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml",
-                              "xl/worksheets/sheet1.xml"};
+                              "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"};
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (!changed.contains(it.key()))
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
     QVERIFY(!Text(after, "[Content_Types].xml").contains("template"));
     QVERIFY(Text(after, "[Content_Types].xml").contains("spreadsheetml.sheet.main+xml"));
     // Every character of a changed part outside the changes is the template's.
-    QCOMPARE(Text(after, "xl/workbook.xml"), Text(before, "xl/workbook.xml"));
+    QCOMPARE(Text(after, "xl/workbook.xml")
+                 .remove("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">'Entrada de "
+                         "dados'!$A$1:$AG$9</definedName>"),
+             Text(before, "xl/workbook.xml"));
     QVERIFY(Text(after, "xl/workbook.xml").contains("fullCalcOnLoad=\"1\""));
     const QString sheetBefore = Text(before, "xl/worksheets/sheet1.xml");
     const QString sheetAfter = Text(after, "xl/worksheets/sheet1.xml");
@@ -323,6 +335,245 @@ void TestXlsxWriter::failureLeavesTheTargetAlone()
     QVERIFY(!noFolder);
     QVERIFY(!noFolder.error.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList({"*.xlsx"}), QStringList{"existente.xlsx"});
+}
+
+// The shipped treadmill template with its data sheet's text changed (every occurrence of `from`).
+QString ChangedTemplate(const QString& path, const QString& from, const QString& to)
+{
+    QList<ZipEntry> entries = ReadZip(SourceFile(Esteira));
+    for (ZipEntry& entry : entries)
+        if (entry.name == "xl/worksheets/sheet1.xml")
+            entry.content = QString::fromUtf8(entry.content).replace(from, to).toUtf8();
+    MakeZip(path, entries);
+    return path;
+}
+
+// Every XML part of the package reads to its end without an error.
+bool EveryPartWellFormed(const QString& path)
+{
+    for (const ZipEntry& entry : ReadZip(path)) {
+        if (!entry.name.endsWith(".xml") && !entry.name.endsWith(".rels"))
+            continue;
+        QXmlStreamReader reader(entry.content);
+        while (!reader.atEnd())
+            reader.readNext();
+        if (reader.hasError()) {
+            qWarning().noquote() << entry.name << reader.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every row and cell of the sheet says its place, rows and each row's cells in increasing order,
+// as the format asks.
+bool CellsSayTheirPlacesInOrder(const QString& sheet)
+{
+    QXmlStreamReader reader(sheet);
+    int row = 0;
+    int column = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        const QString r = reader.attributes().value(QLatin1String("r")).toString();
+        if (reader.name() == u"row") {
+            if (r.toInt() <= row)
+                return false;
+            row = r.toInt();
+            column = 0;
+        } else if (reader.name() == u"c") {
+            if (xlsx::ColumnOfReference(r) <= column) {
+                qWarning().noquote() << "cell" << r << "in row" << row;
+                return false;
+            }
+            column = xlsx::ColumnOfReference(r);
+        }
+    }
+    return !reader.hasError();
+}
+
+void TestXlsxWriter::carelessTemplates_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("refusal"); // part of the message; none: put right and written
+    QTest::addColumn<QString>("cell");    // put right: where openpyxl finds
+    QTest::addColumn<QJsonValue>("value");
+
+    const QString end = "</sheetData>";
+    // Overlapping ranges gave a column two style attributes: not XML any more.
+    QTest::newRow("overlapping column ranges")
+        << "<cols><col width=\"10\" customWidth=\"1\" min=\"33\" max=\"33\"/></cols>"
+        << "<cols><col min=\"1\" max=\"5\" width=\"9\" customWidth=\"1\" style=\"1\"/><col min=\"3\" "
+           "max=\"40\" "
+           "width=\"12\" customWidth=\"1\" style=\"1\"/></cols>"
+        << QString() << "AG5" << QJsonValue("Tempo");
+    // A cell that does not say its place follows the one before it: kept beside the new cells, it
+    // must say where it was.
+    QTest::newRow("cell without its place") << end << "<row r=\"3\"><c r=\"AE3\"/><c><v>6</v></c></row>" + end
+                                            << QString() << "AF3" << QJsonValue(6);
+    QTest::newRow("cells out of order")
+        << end << "<row r=\"20000\"><c r=\"AH20000\"><v>2</v></c><c r=\"AF20000\"><v>1</v></c></row>" + end
+        << QString() << "AH20000" << QJsonValue(2);
+    // A seven-letter column is past any sheet's last one (and overflowed the column number).
+    QTest::newRow("column past XFD") << end
+                                     << "<row r=\"20000\"><c r=\"AAAAAAA20000\"><v>1</v></c></row>" + end
+                                     << "referência inválida (AAAAAAA20000)" << QString() << QJsonValue();
+    QTest::newRow("row number past the last")
+        << end << "<row r=\"2147483647\"/><row><c><v>1</v></c></row>" + end << "número inválido (2147483647)"
+        << QString() << QJsonValue();
+    QTest::newRow("row after the last") << end << "<row r=\"1048576\"/><row><c><v>1</v></c></row>" + end
+                                        << "além da última linha" << QString() << QJsonValue();
+    QTest::newRow("row twice") << end << "<row r=\"20000\"/><row r=\"20000\"/>" + end
+                               << "linha 20000 repetida" << QString() << QJsonValue();
+    QTest::newRow("cell twice") << end << "<row r=\"20000\"><c r=\"AF20000\"/><c r=\"AF20000\"/></row>" + end
+                                << "célula AF20000 repetida" << QString() << QJsonValue();
+    QTest::newRow("document type") << "<worksheet "
+                                   << "<!DOCTYPE worksheet [<!ENTITY e \"x\">]><worksheet "
+                                   << "tipo de documento" << QString() << QJsonValue();
+}
+
+// Templates the station reads carelessly made broken workbooks while the export said it worked:
+// they are put right, or refused with a message naming the template, and nothing is written.
+void TestXlsxWriter::carelessTemplates()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, refusal);
+    QFETCH(QString, cell);
+    QFETCH(QJsonValue, value);
+    const QString templatePath = ChangedTemplate(m_dir.filePath("descuidado.xltx"), from, to);
+    const QString path = m_dir.filePath("descuidado.xlsx");
+    QVERIFY(WriteFile(path, "an older export"));
+    TableContent content(9, 31);
+    content.add(3, Cell::textAt(2, "ANA", Look::Centred));
+    content.add(3, Cell::numberAt(23, 1, Look::Centred));
+    content.add(8, Cell::textAt(1, "00:10"));
+    content.add(8, Cell::numberAt(4, 2.5)); // a fitted column inside both overlapping ranges
+    const Outcome written = xlsx::WriteFromTemplate(templatePath, 1, path, content);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!written);
+        QVERIFY2(written.error.startsWith("O modelo " + QDir::toNativeSeparators(templatePath) +
+                                          " não pôde ser usado: "),
+                 qPrintable(written.error));
+        QVERIFY2(written.error.contains(refusal), qPrintable(written.error));
+        QCOMPARE(ReadFile(path), QByteArray("an older export"));
+        return;
+    }
+    QVERIFY2(written, qPrintable(written.error));
+    QVERIFY(EveryPartWellFormed(path));
+    QVERIFY(CellsSayTheirPlacesInOrder(Text(Entries(path), "xl/worksheets/sheet1.xml")));
+    const QJsonObject book = ReadWithOpenpyxl(path);
+    QCOMPARE(CellOf(book, "Entrada de dados", "B3")[0], QJsonValue("ANA"));
+    QCOMPARE(CellOf(book, "Entrada de dados", cell)[0], value);
+}
+
+// Formula results stored in the template (LibreOffice keeps them) are left out of every sheet,
+// so that no application shows the template's old results; the calculation chain as well.
+void TestXlsxWriter::formulasKeepNoResults()
+{
+    const QString templatePath = SourceFile("tests/output/data/Resumo LibreOffice.xltx");
+    const QMap<QString, QByteArray> before = Entries(templatePath);
+    QVERIFY(Text(before, "xl/worksheets/sheet2.xml").contains("<v>MODELO ANTIGO</v>"));
+    const QString path = m_dir.filePath("resumo.xlsx");
+    TableContent content(9, 31);
+    content.add(8, Cell::numberAt(8, 31.5));
+    QVERIFY(xlsx::WriteFromTemplate(templatePath, 1, path, content));
+    const QMap<QString, QByteArray> after = Entries(path);
+    const QString summary = Text(after, "xl/worksheets/sheet2.xml");
+    static const QRegularExpression formulaCell(
+        QStringLiteral("<c [^>]*>(<f[^>]*>[^<]*</f>|<f[^>]*/>)(<v>[^<]*</v>)?</c>"));
+    int formulas = 0;
+    for (const QRegularExpressionMatch& match : formulaCell.globalMatch(summary)) {
+        ++formulas;
+        QVERIFY2(match.captured(2).isEmpty(), qPrintable(match.captured(0)));
+        QVERIFY2(!match.captured(0).contains(" t=\""), qPrintable(match.captured(0)));
+    }
+    QCOMPARE(formulas, 5);
+    QVERIFY(!summary.contains("MODELO ANTIGO"));
+    QVERIFY(!after.contains("xl/calcChain.xml"));
+    QVERIFY(EveryPartWellFormed(path));
+    const QJsonObject book = ReadWithOpenpyxl(path);
+    QCOMPARE(CellOf(book, "Resumo", "B2")[0], QJsonValue("=MAX('Entrada de dados'!H8:H17287)"));
+}
+
+void TestXlsxWriter::printAreaFollowsTheContent_data()
+{
+    QTest::addColumn<QString>("source"); // a template; none: a new workbook
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("printArea");
+    // The shipped template's helper column AG is filled down to row 17287.
+    QTest::newRow("shipped template") << SourceFile(Esteira) << "Entrada de dados"
+                                      << "$A$1:$AG$9";
+    QTest::newRow("new workbook") << QString() << "Avaliação 7"
+                                  << "$A$1:$AE$9";
+    // A print area the template gives its sheet is the template maker's.
+    const QString own =
+        QStringLiteral("<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">"
+                       "'Entrada de dados'!$A$1:$C$3</definedName>");
+    QList<ZipEntry> entries = ReadZip(SourceFile(Esteira));
+    for (ZipEntry& entry : entries)
+        if (entry.name == "xl/workbook.xml")
+            entry.content = QString::fromUtf8(entry.content).replace("<definedNames>", own).toUtf8();
+    MakeZip(m_dir.filePath("com-area.xltx"), entries);
+    QTest::newRow("template's own") << m_dir.filePath("com-area.xltx") << "Entrada de dados"
+                                    << "$A$1:$C$3";
+}
+
+void TestXlsxWriter::printAreaFollowsTheContent()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, sheet);
+    QFETCH(QString, printArea);
+    TableContent content(10, 31); // row 10 closes the area empty
+    content.add(1, Cell::textAt(1, "Avaliação", Look::Heading));
+    content.add(9, Cell::numberAt(31, 4.5, Look::Decimal));
+    const QString path = m_dir.filePath("area.xlsx");
+    const Outcome written = source.isEmpty() ? xlsx::WriteWorkbook(path, sheet, content)
+                                             : xlsx::WriteFromTemplate(source, 1, path, content);
+    QVERIFY2(written, qPrintable(written.error));
+    QVERIFY(EveryPartWellFormed(path));
+    QCOMPARE(ReadWithOpenpyxl(path)["sheet"][sheet]["print_area"].toString(), printArea);
+    // The reference names the sheet as the format asks.
+    QVERIFY(
+        Text(Entries(path), "xl/workbook.xml").contains("'" + sheet + "'!" + printArea + "</definedName>"));
+}
+
+void TestXlsxWriter::failuresNameTheFile_data()
+{
+    QTest::addColumn<QString>("templateFile"); // none: a new workbook
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    const QString folder = m_dir.filePath("motivos/");
+    QDir().mkpath(folder + "uma pasta.xlsx");
+    WriteFile(folder + "texto.xltx", "just text");
+    auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    QTest::newRow("missing folder") << QString() << folder + "falta/a.xlsx"
+                                    << "Não foi possível gravar a planilha " +
+                                           native(folder + "falta/a.xlsx") + ": a pasta não existe.";
+    QTest::newRow("folder of that name")
+        << QString() << folder + "uma pasta.xlsx"
+        << "Não foi possível gravar a planilha " + native(folder + "uma pasta.xlsx") +
+               ": já existe uma pasta com esse nome.";
+    QTest::newRow("not a workbook")
+        << folder + "texto.xltx" << folder + "b.xlsx"
+        << "O modelo " + native(folder + "texto.xltx") +
+               " não pôde ser usado: O arquivo não é uma pasta de trabalho do Excel.";
+}
+
+// Failures say what happened to which of the evaluator's files, in Portuguese.
+void TestXlsxWriter::failuresNameTheFile()
+{
+    QFETCH(QString, templateFile);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    TableContent content = Sample();
+    const Outcome written = templateFile.isEmpty()
+                                ? xlsx::WriteWorkbook(target, "X", content)
+                                : xlsx::WriteFromTemplate(templateFile, 1, target, content);
+    QVERIFY(!written);
+    QCOMPARE(written.error, message);
 }
 
 QTEST_GUILESS_MAIN(TestXlsxWriter)

@@ -4,7 +4,8 @@
     xlsxread.py <file.xlsx>
 
 {"sheets": [names], "active": index, "names": {defined name: reference},
- "sheet": {name: {"max_row", "max_column", "widths": {column: width}, "heights": {row: height},
+ "sheet": {name: {"max_row", "max_column", "print_area": "$A$1:$C$3" (ranges without the sheet, comma
+                  between, "" for none), "widths": {column: width}, "heights": {row: height},
                   "cells": {"A1": [value, number format, bold, rotation, horizontal, type]},
                   "charts": [[[x reference, y reference], ...]]}}}
 
@@ -26,6 +27,14 @@ def series_references(chart):
             y = series.val.numRef.f
         references.append([x, y])
     return references
+
+
+def print_area(sheet):
+    """The sheet's print ranges, without the sheet's name: openpyxl gives them as a list or as a text
+    depending on its version."""
+    area = sheet.print_area or []
+    ranges = area.split(",") if isinstance(area, str) else area
+    return ",".join(part.split("!")[-1] for part in ranges)
 
 
 def main():
@@ -56,6 +65,7 @@ def main():
         result["sheet"][sheet.title] = {
             "max_row": sheet.max_row,
             "max_column": sheet.max_column,
+            "print_area": print_area(sheet),
             "widths": {key: dim.width for key, dim in sheet.column_dimensions.items() if dim.customWidth},
             "heights": {str(key): dim.height for key, dim in sheet.row_dimensions.items() if dim.height},
             "cells": cells,
