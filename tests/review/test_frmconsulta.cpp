@@ -64,6 +64,7 @@ private slots:
     void unreadableCriteriaKeepTheDialogOpen();
     void reopeningDropsTheCriteria();
     void graphLoadsTheSamplesOnce();
+    void loadedSamplesAreTheGridRows();
     void moreSamplesThanTheBufferHolds();
     void titlesThatDrawNothing_data();
     void titlesThatDrawNothing();
@@ -360,6 +361,31 @@ void TestFrmConsulta::graphLoadsTheSamplesOnce()
     QCOMPARE(browser->loadsDone(), 2);
     QCOMPARE(browser->dados().NumAmostras, 40);
     QCOMPARE(browser->grafico().vertical.series[1].shortName, "(Km/h)");
+}
+
+void TestFrmConsulta::loadedSamplesAreTheGridRows()
+{
+    // Every stored quantity distinct (FillSample), pVO2CARGA worked out from VO2Maximo.
+    m_station->addEvaluation(1, 30, false);
+    m_station->addEvaluation(2, 20, true);
+    auto browser = m_station->browser();
+    browser->show();
+    auto stored = std::make_unique<TDados>();
+    for (int n : {1, 2}) {
+        QVERIFY(browser->selectAvaliacao(n));
+        QVERIFY(browser->CarregarAmostras());
+        QVERIFY(m_station->dm->LoadSamples(n, *stored));
+        QCOMPARE(browser->dados().NumAmostras, stored->NumAmostras);
+        for (int k = -1; k <= MaxAmostras; ++k)
+            if (!(browser->dados().Amostras[k] == stored->Amostras[k]))
+                QFAIL(qPrintable(QStringLiteral("evaluation %1, sample %2 differs").arg(n).arg(k)));
+    }
+
+    // The buffer is filled from the rows the grid shows, not from a second reading of the database.
+    RawDb(m_station->paths.databaseFile).exec("UPDATE AVALIACOESDADOS SET VE = 99 WHERE Avaliacao = 2");
+    QVERIFY(browser->CarregarAmostras());
+    QCOMPARE(browser->dados().Amostras[3].VE, 8.003);
+    QCOMPARE(m_station->dm->qAvaliacoesDados()->value(2, "VE").toDouble(), 8.003);
 }
 
 void TestFrmConsulta::moreSamplesThanTheBufferHolds()
