@@ -1,4 +1,5 @@
 #include "apps/commandline.h"
+#include "apps/terminationsignals.h"
 #include "core/version.h"
 #include "evaluation/journalrecovery.h"
 #include "evaluation/mainwindow.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
     if (!window.started())
         return 1;
     window.showMaximized();
+    const TerminationSignals endOnSignal({[&window] { return window.mayCloseWindows(); },
+                                          [&window] { return window.closeWithoutReminder(); }});
     // A test the last run left unfinished is offered once the window is up.
     QTimer::singleShot(0, &window, [&window] { RecoverInterruptedTest(window); });
     return app.exec();

@@ -25,6 +25,7 @@
 #include "setup/comdialog.h"
 #include "setup/frmbackup.h"
 #include "setup/frmparametros.h"
+#include "store/databasefault.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -179,10 +180,19 @@ void TfrmPrincipal::createActions()
         connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, slot);
     };
     // Commands whose windows come with their own parts open them through setCommandWindow.
-    for (const char* name : {"CadAvaliados", "CadGrupos", "CadProtocolos", "CadLaboratorio",
-                             "VisualizarAvaliacao", "ConfigGrafico", "Backup", "Sobre"}) {
+    for (const char* name : {"ConfigGrafico", "Backup", "Sobre"}) {
         const QString action = QString::fromLatin1(name);
         on(name, [this, action] { runWindowOf(action); });
+    }
+    // Windows that show the database's rows open only on an open database: empty windows would
+    // look like lost data.
+    for (const char* name :
+         {"CadAvaliados", "CadGrupos", "CadProtocolos", "CadLaboratorio", "VisualizarAvaliacao"}) {
+        const QString action = QString::fromLatin1(name);
+        on(name, [this, action] {
+            if (DatabaseReady())
+                runWindowOf(action);
+        });
     }
     on("Parametros", [this] {
         runWindowOf(QStringLiteral("Parametros"), [this](QDialog*) { ReloadHeartRateSettings(); });
@@ -228,11 +238,13 @@ void TfrmPrincipal::createActions()
                      [this](QWidget* parent) { return std::make_unique<TfrmParametros>(*m_link, parent); });
     setCommandWindow(QStringLiteral("TesteSensor"),
                      [this](QWidget* parent) { return std::make_unique<TfrmAfericao>(*m_link, parent); });
-    on("NovaAvaliacao",
-       [this] { m_evaluation->NovaAvaliacaoExecute(m_panels->meanHeartRateShown(), m_logFCFCMed); });
+    on("NovaAvaliacao", [this] {
+        if (DatabaseReady())
+            m_evaluation->NovaAvaliacaoExecute(m_panels->meanHeartRateShown(), m_logFCFCMed);
+    });
     on("Comunicacao", &TfrmPrincipal::ComunicacaoExecute);
     on("TesteSensor", &TfrmPrincipal::TesteSensorExecute);
-    on("Fechar", &TfrmPrincipal::FecharExecute);
+    on("Fechar", [this] { FecharExecute(true); });
 }
 
 void TfrmPrincipal::createMenus()
@@ -435,6 +447,17 @@ void TfrmPrincipal::RunCommand(const WindowFactory& makeWindow,
     SetCommandsEnabled(true);
 }
 
+bool TfrmPrincipal::DatabaseReady()
+{
+    const Outcome reopened = m_dataModule->Reopen();
+    if (!reopened)
+        ui::ShowError(QStringLiteral("O banco de dados não pode ser aberto.\r") +
+                          DatabaseFailureCause(reopened, m_dataModule->databaseFile()) +
+                          QStringLiteral("\rResolva o problema e tente de novo, ou reinicie o Aerion."),
+                      this);
+    return reopened.ok;
+}
+
 void TfrmPrincipal::setCommandWindow(const QString& action, WindowFactory factory)
 {
     m_windows.insert(action, std::move(factory));
@@ -472,10 +495,26 @@ void TfrmPrincipal::TesteSensorExecute()
     runWindowOf(QStringLiteral("TesteSensor"));
 }
 
-void TfrmPrincipal::FecharExecute()
+bool TfrmPrincipal::mayCloseWindows() const
 {
-    StationSettings::current().setBackupCont(m_backupCount);
-    if (m_backupCount < BackupReminderCount) {
+    const LiveEvaluation::State state = m_evaluation->state();
+    return state != LiveEvaluation::State::Collecting && state != LiveEvaluation::State::Ending;
+}
+
+bool TfrmPrincipal::closeWithoutReminder()
+{
+    if (!action(QStringLiteral("Fechar"))->isEnabled())
+        return false;
+    FecharExecute(false);
+    return true;
+}
+
+void TfrmPrincipal::FecharExecute(bool remind)
+{
+    // A count that is lost would keep the reminder from coming: say so, and close all the same.
+    if (StationSettings settings = StationSettings::current(); !settings.setBackupCont(m_backupCount))
+        ui::ShowNotWritten(QDir::toNativeSeparators(settings.path()), this);
+    if (!remind || m_backupCount < BackupReminderCount) {
         close();
         return;
     }

@@ -67,6 +67,9 @@ public:
     void RunCommand(const WindowFactory& makeWindow, const std::function<void(QDialog*)>& afterWindow = {});
     // The window of a command that opens one through RunCommand (action name as above).
     void setCommandWindow(const QString& action, WindowFactory factory);
+    // Whether the data module's tables are open, opening them again when a failure closed them
+    // (a store on a locked database or a full disk); otherwise the cause is shown and false.
+    bool DatabaseReady();
 
     // Status icons of the toolbar (SensorGroup, SensorCode), kept by the link.
     int GetSensorIcon(int group) const { return m_link->GetSensorIcon(group); }
@@ -80,6 +83,14 @@ public:
     // "BackupCont": evaluations saved since the last backup, written when the program closes.
     int backupCount() const { return m_backupCount; }
     void setBackupCount(int count) { m_backupCount = count; }
+
+    // Closing when the program is asked to end (a termination signal), with nobody perhaps there
+    // to answer. The windows over this one may be closed unanswered unless a test is being
+    // collected or ended (thresholds, store): that stays the evaluator's, and the station closes
+    // after it. Then Fechar without the backup reminder, whose count is written and reminds at
+    // the next Fechar; false while Fechar is off (a command's window is still open).
+    bool mayCloseWindows() const;
+    bool closeWithoutReminder();
 
     // The live evaluation record and its protocol, which the run, the browser and the threshold
     // dialog share; only the user-interface thread touches them.
@@ -128,7 +139,8 @@ private:
 
     void ComunicacaoExecute();
     void TesteSensorExecute();
-    void FecharExecute();
+    // remind: the backup reminder when the count calls for it.
+    void FecharExecute(bool remind);
 
     // Freed last: the link closes its port first.
     std::unique_ptr<TfrmDM> m_dataModule;

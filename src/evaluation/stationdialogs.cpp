@@ -1,5 +1,6 @@
 #include "evaluation/stationdialogs.h"
 
+#include "evaluation/acquisitionjournal.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/runsettings.h"
@@ -17,6 +18,7 @@
 #include "store/settings.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 StationDialogs::~StationDialogs()
 {
@@ -119,6 +121,10 @@ bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished
     settings.logLines = finished.heartRateLog;
 
     StoreServices services = StationStoreServices(window, &window);
+    // A test that cannot be stored keeps its journal (the handler returns false), when it has one.
+    if (QFileInfo::exists(JournalFile(Paths().configFolder)))
+        services.keptNote = QStringLiteral(
+            "Os dados do teste foram mantidos e serão oferecidos novamente quando o Aerion for iniciado.");
     if (finished.setup.exportarAutoExcel)
         services.exportAfterStore = [&window, modelo = finished.setup.planilhaModelo](const TDados& dados) {
             ExportarAposTeste(window.dataModule(), dados.Avaliacao, modelo, Paths().templatesFolder,

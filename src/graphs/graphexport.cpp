@@ -1,5 +1,8 @@
 #include "graphs/graphexport.h"
 
+#include "store/wholefile.h"
+
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 
@@ -19,11 +22,16 @@ QString ExportFileName(const QString& name, ExportFilter filter)
 QString SaveGraphPicture(const QImage& picture, const QString& name, ExportFilter filter)
 {
     const QString path = ExportFileName(name, filter);
-    QImageWriter writer(path,
+    // Encoded in memory and written whole, so a full disk never leaves a cut picture behind.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded,
                         filter == ExportFilter::Jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("bmp"));
     if (filter == ExportFilter::Jpeg) {
         writer.setQuality(100);
         writer.setOptimizedWrite(true);
     }
-    return writer.write(picture.convertToFormat(QImage::Format_RGB888)) ? path : QString();
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB888)))
+        return QString();
+    return WriteWholeFile(path, encoded.data()) ? path : QString();
 }

@@ -40,6 +40,9 @@ void BoardSession::connectBoard(const QString& portName)
         emit connectFailed();
         return;
     }
+    // Queued: the port finds itself lost in the middle of an exchange, which ends first.
+    m_port->setLostHandler(
+        [this] { QMetaObject::invokeMethod(this, &BoardSession::dropLostPort, Qt::QueuedConnection); });
     m_port->purge();
     sendAndLoad(FrameStop());
     m_clock.sleepMs(ConnectReplyPauseMs);
@@ -167,6 +170,16 @@ void BoardSession::readingPass()
         return;
     }
     scheduleReadingPass();
+}
+
+void BoardSession::dropLostPort()
+{
+    // Only the lost port, closed by then: a disconnection may have let it go already.
+    if (!m_port || m_port->isOpen())
+        return;
+    m_port.reset();
+    m_reading = false;
+    emit boardLost();
 }
 
 bool BoardSession::afterReadingInHand(std::function<void()> command)

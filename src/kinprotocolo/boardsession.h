@@ -52,6 +52,9 @@ signals:
     void connectFailed();
     void connected();
     void disconnected();
+    // The port's device has gone (a pulled cable or adapter): the port is closed and the readings
+    // stopped; nothing more reaches the board.
+    void boardLost();
     void deviceIdentified(quint8 deviceNumber);
     // The board confirmed the start; readings follow.
     void readingsStarted();
@@ -62,6 +65,7 @@ signals:
 
 private slots:
     void readingPass();
+    void dropLostPort();
 
 private:
     bool portOpen() const;

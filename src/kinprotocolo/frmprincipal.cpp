@@ -29,6 +29,13 @@ namespace {
 
 const QString MessageCaption = QStringLiteral("KinProtocolo");
 
+QString BoardLostText(const QString& port)
+{
+    return QStringLiteral("A comunicação com a placa foi perdida (porta %1). Verifique o cabo e conecte "
+                          "novamente.")
+        .arg(port);
+}
+
 // The save dialog of the logs: text files proposed, in the settings file's folder.
 QString AskSaveFile(QWidget* parent, const QString& proposedPath)
 {
@@ -96,6 +103,7 @@ void TfrmPrincipal::connectSession()
     connect(m_session, &BoardSession::connectFailed, this, &TfrmPrincipal::onConnectFailed, queued);
     connect(m_session, &BoardSession::connected, this, &TfrmPrincipal::onConnected, queued);
     connect(m_session, &BoardSession::disconnected, this, &TfrmPrincipal::onDisconnected, queued);
+    connect(m_session, &BoardSession::boardLost, this, &TfrmPrincipal::onBoardLost, queued);
     connect(
         m_session, &BoardSession::deviceIdentified, this,
         [this](quint8 number) { cpDispositivo->setText(QString::number(number)); }, queued);
@@ -137,7 +145,7 @@ void TfrmPrincipal::connectControls()
     for (SpeedUnit unit : SpeedUnits) {
         const auto i = static_cast<std::size_t>(unit);
         connect(cpMult[i], &QDoubleSpinBox::valueChanged, this,
-                [this, unit](double value) { m_speed.setMultiplier(unit, value); });
+                [this, unit](double value) { applySpeed(m_speed.changeMultiplier(unit, value), false); });
         connect(cpUnit[i], &QLineEdit::returnPressed, this,
                 [this, unit, i] { applySpeed(m_speed.enterUnit(unit, cpUnit[i]->text()), true); });
         connect(udUnit[i], &UpDownArrows::up, this,
@@ -363,6 +371,21 @@ void TfrmPrincipal::onDisconnected()
 {
     m_connected = false;
     setConnectButton(false);
+    continueClosing();
+}
+
+void TfrmPrincipal::onBoardLost()
+{
+    // Disconnected, and not reading: the clock stops and "Iniciar" starts afresh.
+    Relogio->stop();
+    m_reading = false;
+    btIniciar->setText(QStringLiteral("Inici&ar"));
+    m_connected = false;
+    setConnectButton(false);
+    const QString text = BoardLostText(m_portName);
+    cpTrafegoDadosEnviados->appendPlainText(text);
+    if (!m_closing)
+        ui::ShowMessage({MessageCaption, ui::MessageIcon::Error, ui::MessageButton::Ok, text}, this);
     continueClosing();
 }
 

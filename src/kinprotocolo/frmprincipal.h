@@ -104,6 +104,7 @@ private:
     void onConnectFailed();
     void onConnected();
     void onDisconnected();
+    void onBoardLost();
     void onReadingsStarted();
     void onReading(const BenchFrame& frame);
     void continueClosing();

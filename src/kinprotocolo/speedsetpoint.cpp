@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/rounding.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace bench {
@@ -11,6 +12,26 @@ namespace {
 QString MaximumText(SpeedUnit unit, double maximum)
 {
     return Format(unit == SpeedUnit::V ? "%6.5n" : "%7.4n", maximum);
+}
+
+// What the divisions box's text asks for: a whole number from 0 to 4000; nullopt when the text is
+// no whole number.
+struct TypedDivisions
+{
+    std::optional<int> divisions;
+    bool outOfRange = false;
+};
+
+TypedDivisions ReadDivisions(const QString& text)
+{
+    if (const auto number = ParseInteger(text)) {
+        if (*number < 0 || *number > MaxDivisions)
+            return {std::nullopt, true};
+        return {*number, false};
+    }
+    // Digits too many for an int are a number past 4000 all the same.
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    return {std::nullopt, digits.match(text).hasMatch()};
 }
 
 } // namespace
@@ -51,28 +72,31 @@ std::optional<double> ReadUnitText(SpeedUnit unit, const QString& text)
     return std::nullopt;
 }
 
-SpeedChange SpeedSetPoint::enterDivisions(const QString& text)
+SpeedChange SpeedSetPoint::changeMultiplier(SpeedUnit unit, double multiplier)
 {
     SpeedChange change;
-    const auto number = ParseInteger(text);
-    const auto typed = number ? static_cast<quint16>(*number) : m_divisions;
-    if (typed > MaxDivisions) {
-        change.error = RangeMessage(QString::number(MaxDivisions));
-        return change;
-    }
-    m_divisions = typed;
-    // The box shows the number taken, so a value that wrapped past 16 bits is not left on screen.
-    change.divisionsText = QString::number(m_divisions);
-    update(std::nullopt, change);
-    change.send = true;
+    setMultiplier(unit, multiplier);
+    setValue(unit, UnitValue(m_divisions, multiplier));
+    change.unitText(unit) = UnitText(unit, value(unit));
     return change;
+}
+
+SpeedChange SpeedSetPoint::enterDivisions(const QString& text)
+{
+    return stepDivisions(text, 0);
 }
 
 SpeedChange SpeedSetPoint::stepDivisions(const QString& text, int delta)
 {
     SpeedChange change;
-    const int base = ParseInteger(text).value_or(m_divisions);
-    m_divisions = static_cast<quint16>(std::clamp(base + delta, 0, MaxDivisions));
+    const TypedDivisions typed = ReadDivisions(text);
+    if (typed.outOfRange) {
+        change.error = RangeMessage(QString::number(MaxDivisions));
+        return change;
+    }
+    m_divisions =
+        static_cast<quint16>(std::clamp(typed.divisions.value_or(m_divisions) + delta, 0, MaxDivisions));
+    // The box shows the number taken.
     change.divisionsText = QString::number(m_divisions);
     update(std::nullopt, change);
     change.send = true;
@@ -99,8 +123,12 @@ SpeedChange SpeedSetPoint::stepUnit(SpeedUnit unit, bool up)
 {
     SpeedChange change;
     const double top = maximum(unit);
-    const double current = value(unit);
-    if (current < 0 || current >= top)
+    double current = value(unit);
+    // A value that does not give the set-point (its multiplier changed since, or it came so from
+    // the settings file) would move the set-point by far more than a step.
+    if (current < 0 || current > top || DivisionsFromValue(current, multiplier(unit)) != m_divisions)
+        current = UnitValue(m_divisions, multiplier(unit));
+    if (current >= top)
         return change;
     const double step = top / MaxDivisions;
     if (up)

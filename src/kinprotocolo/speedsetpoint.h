@@ -56,18 +56,25 @@ public:
     // The largest value of the unit: 4000 divisions.
     double maximum(SpeedUnit unit) const { return MaxDivisions / multiplier(unit); }
 
-    // Restoring settings and the multiplier boxes; nothing is recomputed.
+    // Restoring settings; nothing is recomputed.
     void setDivisions(quint16 divisions) { m_divisions = divisions; }
     void setValue(SpeedUnit unit, double value) { m_values[index(unit)] = value; }
     void setMultiplier(SpeedUnit unit, double multiplier) { m_multipliers[index(unit)] = multiplier; }
 
-    // Enter in the divisions box: a whole number taken as 16 bits, up to 4000.
+    // A multiplier box changed: the unit shows the set-point in its new scale, so what it shows
+    // is what the board runs at. Nothing is sent.
+    SpeedChange changeMultiplier(SpeedUnit unit, double multiplier);
+    // Enter in the divisions box: a whole number from 0 to 4000; any other number is refused
+    // with the range message (never wrapped to 16 bits), a text that is no number keeps the
+    // set-point.
     SpeedChange enterDivisions(const QString& text);
-    // The divisions arrows: the box's number moved by delta within 0 to 4000.
+    // The divisions arrows: the box's number (the set-point when it is no number) moved by delta
+    // within 0 to 4000; a number outside that range is refused as Enter refuses it.
     SpeedChange stepDivisions(const QString& text, int delta);
     // Enter in a unit box: a number from 0 to the unit's maximum.
     SpeedChange enterUnit(SpeedUnit unit, const QString& text);
-    // A unit's arrows: one division up or down; nothing at or above the maximum.
+    // A unit's arrows: the shown value one step of the unit (one division) up or down; nothing at
+    // or above the maximum. A value that no longer gives the set-point steps from the set-point's.
     SpeedChange stepUnit(SpeedUnit unit, bool up);
     // "Parar": set-point 0 unless it is 0 already.
     SpeedChange stop();

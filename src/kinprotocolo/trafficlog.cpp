@@ -2,8 +2,7 @@
 
 #include "core/format.h"
 #include "kinprotocolo/benchmessages.h"
-
-#include <QSaveFile>
+#include "store/wholefile.h"
 
 namespace bench {
 namespace {
@@ -73,17 +72,13 @@ QString LogFileName(const QString& prefix, const QDateTime& when)
 
 bool WriteLogLines(const QString& path, const QStringList& lines, QString* error)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    for (const QString& line : lines) {
-        if (!ok)
-            break;
-        ok = file.write((line + QLatin1Char('\n')).toUtf8()) >= 0;
-    }
-    ok = ok && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    QByteArray text;
+    for (const QString& line : lines)
+        text += (line + QLatin1Char('\n')).toUtf8();
+    const Outcome written = WriteWholeFile(path, text, QIODevice::WriteOnly | QIODevice::Text);
+    if (!written && error)
+        *error = written.error;
+    return written.ok;
 }
 
 } // namespace bench

@@ -47,7 +47,8 @@ private:
 // The proposed name of a saved log: prefix, "ddmmyyyy-hhnn", ".txt" ("TrafegoDados-…").
 QString LogFileName(const QString& prefix, const QDateTime& when);
 
-// Writes the lines to path in UTF-8, one per line. On failure the reason is in error.
+// Writes the lines to path in UTF-8, one per line, as a whole file (a failure leaves the file as it
+// was). On failure the reason, in Portuguese and naming the file, is in error.
 bool WriteLogLines(const QString& path, const QStringList& lines, QString* error);
 
 } // namespace bench

@@ -1,6 +1,12 @@
 #include "link/qtserialio.h"
 
+#include <QEvent>
+#include <QSocketNotifier>
 #include <cctype>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
 
 namespace {
 
@@ -40,6 +46,67 @@ bool ToStopBits(int count, QSerialPort::StopBits& stopBits)
 
 } // namespace
 
+// Sees the port's socket notifiers fire while the thread's event loop is idle. On a hung-up line
+// they fire without end and QSerialPort reads nothing each time: the notifier is switched off and
+// the port lost, right after this event.
+class HangUpWatch : public QObject
+{
+public:
+    explicit HangUpWatch(QtSerialIo& io) : m_io(io) {}
+
+    // Every notifier the port has now; QSerialPort makes them as it needs them.
+    void watch(QSerialPort& port)
+    {
+        for (QSocketNotifier* notifier : port.findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly))
+            notifier->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::SockAct || !m_io.deviceGone())
+            return false;
+        static_cast<QSocketNotifier*>(watched)->setEnabled(false);
+        // Closing the port deletes the notifier, which is being notified now.
+        QMetaObject::invokeMethod(
+            &m_io.m_port,
+            [this] {
+                if (m_io.deviceGone())
+                    m_io.lose();
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    QtSerialIo& m_io;
+};
+
+QtSerialIo::QtSerialIo() : m_watch(std::make_unique<HangUpWatch>(*this)) {}
+
+QtSerialIo::~QtSerialIo() = default;
+
+bool QtSerialIo::deviceGone() const
+{
+    if (!m_port.isOpen())
+        return false;
+#ifdef Q_OS_UNIX
+    // A hung-up terminal polls as readable with POLLHUP, and reads give nothing or EIO.
+    pollfd line{static_cast<int>(m_port.handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLNVAL)) != 0;
+#else
+    return m_port.error() == QSerialPort::ResourceError;
+#endif
+}
+
+void QtSerialIo::lose()
+{
+    m_port.close();
+    m_error = QSerialPort::ResourceError;
+    if (m_lostHandler)
+        m_lostHandler();
+}
+
 bool QtSerialIo::begin()
 {
     m_error = QSerialPort::NoError;
@@ -52,6 +119,8 @@ bool QtSerialIo::finish(bool ok)
     if (!ok) {
         const int error = m_port.error();
         m_error = error != QSerialPort::NoError ? error : QSerialPort::UnknownError;
+        if (deviceGone())
+            lose();
     }
     return ok;
 }
@@ -60,7 +129,10 @@ bool QtSerialIo::open(const QString& name)
 {
     begin();
     m_port.setPortName(name);
-    return finish(m_port.open(QIODevice::ReadWrite));
+    const bool opened = finish(m_port.open(QIODevice::ReadWrite));
+    if (opened)
+        m_watch->watch(m_port);
+    return opened;
 }
 
 bool QtSerialIo::configure(const SerialSettings& settings)
@@ -110,6 +182,8 @@ bool QtSerialIo::write(QByteArrayView bytes)
     }
     if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
         return finish(false);
+    // A write may make the port's write notifier.
+    m_watch->watch(m_port);
     while (m_port.bytesToWrite() > 0) {
         if (!m_port.waitForBytesWritten(WriteTimeoutMs))
             return finish(false);
@@ -125,6 +199,11 @@ bool QtSerialIo::waitForData(int timeoutMs)
     }
     if (m_port.bytesAvailable() > 0 || (m_port.waitForReadyRead(timeoutMs) && m_port.bytesAvailable() > 0))
         return true;
+    // A hung-up line ends the wait at once.
+    if (deviceGone()) {
+        lose();
+        return false;
+    }
     const int error = m_port.error();
     m_error = error != QSerialPort::NoError ? error : QSerialPort::TimeoutError;
     return false;

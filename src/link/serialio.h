@@ -24,6 +24,11 @@ struct SerialSettings
 // Error numbers are QSerialPort::SerialPortError values (0 = none). Every operation first clears the
 // error and then reports its own outcome through lastError(), so the frame layer can test the port
 // after each read; a read that times out sets QSerialPort::TimeoutError.
+//
+// A port whose device has gone (a pulled cable or USB adapter, the far end of a pseudo-terminal
+// closed) is lost: it closes itself, the operation that found it reports
+// QSerialPort::ResourceError, and isOpen() is false from then on. Without this every wait on it
+// would return at once, and a conversation reading on would spin.
 class SerialIo
 {
 public:
@@ -51,6 +56,9 @@ public:
     // pseudo-terminals, which callers may ignore: the next operation clears the error.
     virtual bool setDtr(bool on) = 0;
     virtual bool setRts(bool on) = 0;
+    // Called on the port's thread once the port has found itself lost, by an operation or while
+    // nobody uses it; the port is closed by then. Ports whose device cannot go ignore it.
+    virtual void setLostHandler(std::function<void()> handler) { Q_UNUSED(handler) }
 };
 
 // A reference to a port object; empty means no port.

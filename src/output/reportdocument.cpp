@@ -9,6 +9,7 @@
 #include "store/modelrows.h"
 #include "ui/fonts.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -65,6 +66,16 @@ FieldDef SampleField(const QString& name)
     FieldDef field;
     field.name = name;
     return field;
+}
+
+// A full disk cuts the file without the printer noticing: a whole PDF ends with its trailer.
+bool EndsAsPdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 64));
+    return file.readAll().contains("%%EOF");
 }
 
 } // namespace
@@ -480,7 +491,7 @@ bool ReportDocument::writePdf(const QString& path) const
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(scratch);
         print(printer);
-        if (printer.printerState() == QPrinter::Error || QFileInfo(scratch).size() == 0) {
+        if (printer.printerState() == QPrinter::Error || !EndsAsPdf(scratch)) {
             QFile::remove(scratch);
             return false;
         }

@@ -4,9 +4,7 @@
 #include "output/exportfields.h"
 #include "output/exportsource.h"
 #include "store/progress.h"
-
-#include <QDir>
-#include <QSaveFile>
+#include "store/wholefile.h"
 
 namespace {
 
@@ -167,11 +165,7 @@ Outcome WriteTextExport(const ExportSource& source, const ExportChoice& choice, 
                 progress.setPosition(20 + k);
         }
 
-    QSaveFile file(path);
-    Outcome written = Outcome::success();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        written = Outcome::failure(QStringLiteral("Erro ao gravar o arquivo %1: %2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const Outcome written = WriteWholeFile(path, text);
     progress.setPosition(samples + 25);
     progress.closeProgress();
     return written;

@@ -1,9 +1,9 @@
 #include "output/xlsxpackage.h"
 
 #include "output/xmlsplice.h"
+#include "store/wholefile.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <quazip/quazip.h>
@@ -173,23 +173,23 @@ Outcome ReadWorkbookParts(PackageReader& package, WorkbookParts& parts)
 }
 
 PackageWriter::PackageWriter(const QString& path)
-    : m_path(path), m_file(std::make_unique<QSaveFile>(path)), m_zip(std::make_unique<QuaZip>(m_file.get()))
+    : m_file(std::make_unique<WholeFile>(path)), m_zip(std::make_unique<QuaZip>(&m_file->device()))
 {}
 
 PackageWriter::PackageWriter(QIODevice* device) : m_zip(std::make_unique<QuaZip>(device)) {}
 
 PackageWriter::~PackageWriter()
 {
+    // A file not committed is dropped with m_file.
     if (m_zip->isOpen())
         m_zip->close();
-    if (m_file && m_file->isOpen())
-        m_file->cancelWriting();
 }
 
 Outcome PackageWriter::open()
 {
-    if (m_file && !m_file->open(QIODevice::WriteOnly))
-        return Outcome::failure(m_file->errorString());
+    if (m_file)
+        if (Outcome opened = m_file->open(); !opened)
+            return opened;
     m_zip->setAutoClose(false);
     m_zip->setUtf8Enabled(true);
     if (!m_zip->open(QuaZip::mdCreate))
@@ -199,9 +199,10 @@ Outcome PackageWriter::open()
 
 Outcome PackageWriter::failure(const QString& part) const
 {
-    QString reason = m_file && m_file->error() != QFileDevice::NoError
-                         ? m_file->errorString()
-                         : QString::number(m_zip->getZipError());
+    // Written to a file, the file says why (a full disk), naming it.
+    if (m_file)
+        return m_file->failed();
+    const QString reason = QString::number(m_zip->getZipError());
     return Outcome::failure(part.isEmpty()
                                 ? QStringLiteral("Erro ao gravar a pasta de trabalho: %1").arg(reason)
                                 : QStringLiteral("Erro ao gravar a parte %1: %2").arg(part, reason));
@@ -254,10 +255,7 @@ Outcome PackageWriter::commit()
     m_zip->close();
     if (m_zip->getZipError() != ZIP_OK)
         return failure(QString());
-    if (m_file && !m_file->commit())
-        return Outcome::failure(QStringLiteral("Erro ao gravar a pasta de trabalho %1: %2")
-                                    .arg(QDir::toNativeSeparators(m_path), m_file->errorString()));
-    return Outcome::success();
+    return m_file ? m_file->commit() : Outcome::success();
 }
 
 } // namespace xlsx

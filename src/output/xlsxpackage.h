@@ -10,7 +10,7 @@
 #include <memory>
 
 class QIODevice;
-class QSaveFile;
+class WholeFile;
 class QuaZip;
 
 // The package level of a workbook file: ZIP entries ("parts") and the relationships between them.
@@ -92,8 +92,7 @@ public:
 private:
     Outcome failure(const QString& part) const;
 
-    QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<WholeFile> m_file;
     std::unique_ptr<QuaZip> m_zip;
 };
 

@@ -333,8 +333,12 @@ void TfrmCadLaboratorio::Salvar()
         return;
     }
     const QString logoFile = Paths().logoFile;
-    QFile::remove(logoFile);
-    if (m_userLogo)
-        SaveLogo(m_logo, logoFile);
+    if (!m_userLogo) {
+        QFile::remove(logoFile);
+    } else if (const Outcome written = SaveLogo(m_logo, logoFile); !written) {
+        // The settings are stored; the window stays open so that the logo can be tried again.
+        ui::ShowError(written.error, this);
+        return;
+    }
     accept();
 }

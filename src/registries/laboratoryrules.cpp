@@ -2,7 +2,10 @@
 
 #include "core/format.h"
 #include "store/tablemodel.h"
+#include "store/wholefile.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 
@@ -46,9 +49,15 @@ QImage LogoBitmap(const QImage& image)
     return bitmap;
 }
 
-bool SaveLogo(const QImage& logo, const QString& path)
+Outcome SaveLogo(const QImage& logo, const QString& path)
 {
-    return logo.save(path, "BMP");
+    // Encoded in memory and written whole: a failed write keeps the previous logo.
+    QBuffer bitmap;
+    bitmap.open(QIODevice::WriteOnly);
+    if (!logo.save(&bitmap, "BMP"))
+        return Outcome::failure(
+            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(path)));
+    return WriteWholeFile(path, bitmap.data());
 }
 
 QImage DefaultLogo()

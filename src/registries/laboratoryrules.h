@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/outcome.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -29,8 +31,8 @@ QString MargemText(const QString& text);
 bool LogoSizeAccepted(const QImage& image);
 // The chosen picture as the bitmap that is stored: opaque, transparent parts drawn on white.
 QImage LogoBitmap(const QImage& image);
-// Writes the logo as a Windows bitmap.
-bool SaveLogo(const QImage& logo, const QString& path);
+// Writes the logo as a Windows bitmap, whole: a failure leaves the file as it was.
+Outcome SaveLogo(const QImage& logo, const QString& path);
 
 // The station's own logo (110 x 65).
 QImage DefaultLogo();

@@ -4,12 +4,13 @@
 #include "core/formulas.h"
 #include "core/observation.h"
 #include "core/rounding.h"
+#include "store/databasefault.h"
 #include "store/datamodule.h"
 #include "store/evaluationrows.h"
+#include "store/wholefile.h"
 #include "ui/messages.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -77,20 +78,17 @@ void WarnWhenComputedAsMaximal(bool regularStages, const TDados& dados, int maxi
 void WriteHeartRateLog(const QString& folder, int avaliacao, const QStringList& lines, QWidget* parent)
 {
     const QString path = HeartRateLogFile(folder, avaliacao);
-    QSaveFile file(path);
-    bool ok = QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Text);
-    ok = ok && file.write(lines.join(u'\n').append(u'\n').toUtf8()) >= 0;
-    ok = ok && file.commit();
-    if (!ok)
-        ui::ShowError(QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(path),
-                      parent);
+    QDir().mkpath(folder);
+    if (!WriteWholeFile(path, lines.join(u'\n').append(u'\n').toUtf8(),
+                        QIODevice::WriteOnly | QIODevice::Text))
+        ui::ShowNotWritten(QDir::toNativeSeparators(path), parent);
 }
 
 struct Attempt
 {
     StoreResult result = StoreResult::Failed;
     std::optional<TipoTeste> tipo; // the test type stored or meant to be stored
-    QString error;                 // why the write failed
+    Outcome failure;               // why the write failed
 };
 
 // One attempt. With `answer` the test type is not asked again and the warnings that went with the
@@ -145,7 +143,7 @@ Attempt StoreOnce(TDados& dados, const TProtocolo& protocolo, const StoreSetting
     if (!written) {
         progress.closeProgress();
         dm.DiscardEvaluation(dados.Avaliacao);
-        return {StoreResult::Failed, tipo, written.error};
+        return {StoreResult::Failed, tipo, written};
     }
     saving.show(98);
     saving.show(100);
@@ -164,6 +162,22 @@ Attempt StoreOnce(TDados& dados, const TProtocolo& protocolo, const StoreSetting
     return {StoreResult::Stored, tipo, {}};
 }
 
+// "Não foi possível salvar a Avaliação N!", the cause in the evaluator's words (locked, disk full,
+// no permission, with the database's path), what is kept, and, while the tables stay closed, that
+// they come back once the cause is gone.
+QString StoreFailedText(int avaliacao, const Outcome& failure, TfrmDM& dm, const QString& keptNote)
+{
+    QStringList lines{QStringLiteral("Não foi possível salvar a Avaliação %1!").arg(avaliacao),
+                      DatabaseFailureCause(failure, dm.databaseFile())};
+    if (!keptNote.isEmpty())
+        lines.append(keptNote);
+    // The tables stay closed while the cause lasts; every command opens them again once it is gone.
+    if (!dm.isOpen())
+        lines.append(QStringLiteral("O banco de dados será aberto de novo quando o problema for resolvido; "
+                                    "se não for, reinicie o Aerion."));
+    return lines.join(u'\r');
+}
+
 } // namespace
 
 StoreResult StoreEvaluation(TDados& dados, const TProtocolo& protocolo, const StoreSettings& settings,
@@ -175,15 +189,16 @@ StoreResult StoreEvaluation(TDados& dados, const TProtocolo& protocolo, const St
     const Attempt first = StoreOnce(dados, protocolo, settings, services, mode, std::nullopt);
     if (first.result != StoreResult::Failed)
         return first.result;
-    // The discard removed whatever was stored of the evaluation, so it is written as a new one;
-    // the first attempt has already corrected every VE.
+    // The failed write stored nothing, so the second attempt writes as the first did (a re-save
+    // still replaces the stored evaluation); the first attempt has already corrected every VE.
     StoreSettings again = settings;
     again.veCorrection = 1.0;
-    const Attempt second = StoreOnce(dados, protocolo, again, services, EvaluationWrite::Append, first.tipo);
+    const Attempt second = StoreOnce(dados, protocolo, again, services, mode, first.tipo);
+    // The second attempt on closed tables carries the cause of their closing, when it is known.
     if (second.result == StoreResult::Failed)
-        ui::ShowError(QStringLiteral("Não foi possível salvar a Avaliação %1!\r%2")
-                          .arg(dados.Avaliacao)
-                          .arg(second.error),
+        ui::ShowError(StoreFailedText(dados.Avaliacao,
+                                      second.failure.sqliteCode != 0 ? second.failure : first.failure,
+                                      *services.dm, services.keptNote),
                       services.parent);
     return second.result;
 }

@@ -44,7 +44,10 @@ struct StoreServices
     // After a new evaluation (not a re-save) is stored: the automatic spreadsheet export, when it
     // was chosen at set-up. Empty for none.
     std::function<void(const TDados&)> exportAfterStore;
-    QString logsFolder;        // where heart-rate logs go (documents folder + "Logs/")
+    QString logsFolder; // where heart-rate logs go (documents folder + "Logs/")
+    // What the evaluator is told is kept of the evaluation when it cannot be stored (the journal
+    // of a live test); empty for nothing.
+    QString keptNote;
     QWidget* parent = nullptr; // of the messages
 };
 

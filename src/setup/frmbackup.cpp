@@ -225,8 +225,10 @@ void TfrmBackup::Restaurar()
         btCancelar->setEnabled(true);
         return;
     }
-    if (!WithWaitCursor([&] { return RestoreBackup(m_dm, Paths(), path); })) {
-        ui::ShowError(RestoreError, this);
+    if (const Outcome restored = WithWaitCursor([&] { return RestoreBackup(m_dm, Paths(), path); });
+        !restored) {
+        // The reason on a second line: "Tente novamente" alone misleads when the archive is damaged.
+        ui::ShowError(RestoreError + u'\r' + restored.error, this);
         btIniciar->setEnabled(true);
         btCancelar->setEnabled(true);
         return;

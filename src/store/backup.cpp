@@ -4,13 +4,17 @@
 #include "store/backuparchive.h"
 #include "store/backupdatabase.h"
 #include "store/backupfiles.h"
+#include "store/databasefault.h"
 #include "store/datamodule.h"
 #include "store/schema.h"
 #include "store/upgrade.h"
+#include "store/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +48,7 @@ Outcome WriteBackupArchive(const StationPaths& paths, const QString& archivePath
             // The open database is never copied as a file: a snapshot holds exactly what is committed.
             const QString snapshot = scratch.filePath(name);
             if (Outcome taken = SnapshotDatabase(paths.databaseFile, snapshot); !taken)
-                return taken;
+                return Outcome::failure(DatabaseFailureCause(taken, paths.databaseFile), taken.sqliteCode);
             entries.append({name, snapshot});
         }
     }
@@ -71,6 +75,30 @@ Outcome ReplaceFiles(FileSetReplacement& files, const QStringList& names, const 
 }
 
 } // namespace
+
+ExtractLimits RestoreLimits(const RestoreOptions& options, qint64 archiveBytes, qint64 freeBytes)
+{
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+    ExtractLimits limits{
+        options.maxExtractedBytes, options.maxEntries,
+        QStringLiteral("o conteúdo descompactado passa de %1 MB").arg(megabytes(options.maxExtractedBytes))};
+    const qint64 byRatio = std::max(options.ratioFloorBytes, archiveBytes * options.maxRatio);
+    if (byRatio < limits.maxBytes) {
+        limits.maxBytes = byRatio;
+        limits.overBytes = QStringLiteral("o conteúdo descompactado passa de %1 vezes o tamanho do arquivo, "
+                                          "o que só um arquivo danificado ou malicioso faz")
+                               .arg(options.maxRatio);
+    }
+    // A disk whose free space is not known gets no limit of its own.
+    const qint64 byFreeSpace = std::max<qint64>(0, freeBytes - options.keepFreeBytes);
+    if (freeBytes >= 0 && byFreeSpace < limits.maxBytes) {
+        limits.maxBytes = byFreeSpace;
+        limits.overBytes =
+            QStringLiteral("o conteúdo descompactado não cabe no espaço livre do disco (%1 MB livres)")
+                .arg(megabytes(freeBytes));
+    }
+    return limits;
+}
 
 QString BackupFileName(const QDate& day)
 {
@@ -116,7 +144,9 @@ Outcome MakeBackup(TfrmDM& dm, const StationPaths& paths, const QString& archive
         return version;
     dm.CloseAllTables();
     const Outcome written = WriteBackupArchive(paths, archivePath);
-    dm.OpenAllTables();
+    // Quietly: what keeps the tables from opening (another program's lock) is the backup's reason
+    // already, and the next command that needs them opens them again.
+    dm.Reopen();
     return written;
 }
 
@@ -131,15 +161,19 @@ Outcome RestoreBackup(TfrmDM& dm, const StationPaths& paths, const QString& arch
                                     .arg(QDir::toNativeSeparators(paths.tempFolder)));
 
     QStringList names;
-    if (Outcome extracted = ExtractArchive(archivePath, incoming, IsBackupFile,
-                                           {options.maxExtractedBytes, options.maxEntries}, names);
-        !extracted)
+    const ExtractLimits limits = RestoreLimits(options, QFileInfo(archivePath).size(),
+                                               QStorageInfo(paths.configFolder).bytesAvailable());
+    if (Outcome extracted = ExtractArchive(archivePath, incoming, IsBackupFile, limits, names); !extracted)
         return extracted;
+    // The messages name the user's archive: the scratch folder is gone by the time they are read.
     const QString database = QFileInfo(paths.databaseFile).fileName();
+    const QString archive = QDir::toNativeSeparators(archivePath);
     if (!names.contains(database))
-        return Outcome::failure(QStringLiteral("O arquivo de backup não contém %1").arg(database));
-    if (Outcome checked = CheckDatabaseCopy(QDir(incoming).filePath(database)); !checked)
-        return checked;
+        return Outcome::failure(
+            QStringLiteral("O arquivo de backup %1 não contém %2.").arg(archive, database));
+    if (!IsSoundDatabase(QDir(incoming).filePath(database)))
+        return Outcome::failure(QStringLiteral("O %1 do arquivo de backup %2 não é um banco de dados válido.")
+                                    .arg(database, archive));
     const int version = ReadDatabaseVersion(QDir(incoming).filePath(VersionFileName));
 
     dm.CloseAllTables();

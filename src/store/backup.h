@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/backuparchive.h"
 #include "store/outcome.h"
 #include "store/paths.h"
 
@@ -40,14 +41,30 @@ int ReadDatabaseVersion(const QString& versionFile);
 // only by a complete new one.
 Outcome MakeBackup(TfrmDM& dm, const StationPaths& paths, const QString& archivePath);
 
+// How much a restore may inflate, all extracted files together. Each limit is counted while
+// inflating (the sizes an archive claims are only claims) and the restore stops at the first
+// byte past the smallest one.
 struct RestoreOptions
 {
-    // All extracted files together may not exceed this; more is refused as a damaged archive.
+    // Absolute: a busy laboratory's database after ten years is about 200 MB (5000 evaluations of
+    // 150 samples at 300 bytes a sample; the longest test, 17280 samples, is 5 MB).
     qint64 maxExtractedBytes = 4LL << 30;
+    // Ratio: a database deflates to a half or a third, an empty one to a hundredth; a ZIP bomb
+    // inflates a thousand times. Taken over the whole archive (past a floor for small ones), so a
+    // stretch of zeroed pages inside a database does not trip it.
+    int maxRatio = 100;
+    qint64 ratioFloorBytes = 64LL << 20;
+    // Free space: the station keeps running on the configuration folder's disk meanwhile (tests
+    // are journalled and stored there), so this much must stay free.
+    qint64 keepFreeBytes = 128LL << 20;
     int maxEntries = 1000;
     // Called after each file is put in place, with its name; false fails the restore there.
     std::function<bool(const QString& name)> afterReplace;
 };
+
+// The extraction limits of a restore from an archive of that size onto a disk with that much
+// free space, with the reason each refusal gives.
+ExtractLimits RestoreLimits(const RestoreOptions& options, qint64 archiveBytes, qint64 freeBytes);
 
 // Restores the archive over the configuration folder. Everything is checked before anything is
 // replaced: the archive is extracted into a scratch folder (plain file names and the kinds of

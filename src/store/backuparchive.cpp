@@ -1,12 +1,10 @@
 #include "store/backuparchive.h"
 
-#include "store/backupfiles.h"
+#include "store/wholefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -18,82 +16,98 @@ constexpr qint64 ChunkBytes = 256 * 1024;
 // Larger entries need the ZIP64 extension; smaller ones stay readable by every unzip tool.
 constexpr qint64 Zip64From = 0xFFFFFFFFLL - ChunkBytes;
 
-Outcome Refused(const QString& why)
+// A failure of the archive's own file (a full disk) is told by `archive`, in its words.
+Outcome CopyInto(const ArchiveEntry& entry, QuaZip& zip, const WholeFile& archive)
 {
-    return Outcome::failure(QStringLiteral("Arquivo de backup recusado: ") + why);
-}
-
-Outcome CopyInto(const ArchiveEntry& entry, QuaZip& zip)
-{
+    const Outcome unreadable = Outcome::failure(
+        QStringLiteral("Não foi possível ler o arquivo %1.").arg(QDir::toNativeSeparators(entry.source)));
     QFile in(entry.source);
     if (!in.open(QIODevice::ReadOnly))
-        return Outcome::failure(QStringLiteral("Não foi possível ler %1: %2")
-                                    .arg(QDir::toNativeSeparators(entry.source), in.errorString()));
+        return unreadable;
     zip.setZip64Enabled(in.size() >= Zip64From);
     QuaZipFile out(&zip);
-    const Outcome failed =
-        Outcome::failure(QStringLiteral("Erro ao gravar %1 no arquivo de backup").arg(entry.name));
     if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.name, entry.source)))
-        return failed;
+        return archive.failed();
     QByteArray chunk;
     while (!(chunk = in.read(ChunkBytes)).isEmpty())
         if (out.write(chunk) != chunk.size())
-            return failed;
+            return archive.failed();
     out.close();
-    if (in.error() != QFileDevice::NoError || out.getZipError() != ZIP_OK)
-        return failed;
+    if (in.error() != QFileDevice::NoError)
+        return unreadable;
+    if (out.getZipError() != ZIP_OK)
+        return archive.failed();
     return Outcome::success();
 }
 
-Outcome WriteEntries(const QString& path, const QList<ArchiveEntry>& entries)
+// Writes the entries into the archive being made.
+Outcome WriteEntries(WholeFile& archive, const QList<ArchiveEntry>& entries)
 {
-    QuaZip zip(path);
+    QuaZip zip(&archive.device());
+    zip.setAutoClose(false);
     zip.setUtf8Enabled(true);
     if (!zip.open(QuaZip::mdCreate))
-        return Outcome::failure(
-            QStringLiteral("Não foi possível criar o arquivo %1").arg(QDir::toNativeSeparators(path)));
+        return archive.failed();
     Outcome outcome;
     for (const ArchiveEntry& entry : entries)
-        if (!(outcome = CopyInto(entry, zip)))
+        if (!(outcome = CopyInto(entry, zip, archive)))
             break;
     zip.close();
     if (outcome && zip.getZipError() != ZIP_OK)
-        outcome = Outcome::failure(
-            QStringLiteral("Erro ao fechar o arquivo %1").arg(QDir::toNativeSeparators(path)));
+        outcome = archive.failed();
     return outcome;
 }
 
-Outcome ExtractEntry(QuaZip& zip, const QString& target, qint64& budget)
+// One restore's reading of its archive.
+struct Extraction
+{
+    QString archive; // the user's file
+    ExtractLimits limits;
+    qint64 budget = 0; // bytes that may still be inflated
+
+    // Every message names the user's archive, never the scratch folder it is read into.
+    Outcome refused(const QString& why) const
+    {
+        return Outcome::failure(QStringLiteral("O arquivo de backup %1 foi recusado: %2.")
+                                    .arg(QDir::toNativeSeparators(archive), why));
+    }
+    Outcome notWritten(const QString& name, const QFile& out) const
+    {
+        return Outcome::failure(
+            QStringLiteral("Não foi possível extrair %1 de %2: %3.")
+                .arg(name, QDir::toNativeSeparators(archive), WriteFailureReason(out, out.fileName())));
+    }
+};
+
+Outcome ExtractEntry(QuaZip& zip, const QString& target, Extraction& extraction)
 {
     QuaZipFile in(&zip);
     const QString name = zip.getCurrentFileName();
     if (!in.open(QIODevice::ReadOnly))
-        return Refused(QStringLiteral("entrada %1 ilegível").arg(name));
+        return extraction.refused(QStringLiteral("a entrada %1 não pode ser lida").arg(name));
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return Outcome::failure(QStringLiteral("Não foi possível gravar %1: %2")
-                                    .arg(QDir::toNativeSeparators(target), out.errorString()));
+        return extraction.notWritten(name, out);
     QByteArray chunk(ChunkBytes, Qt::Uninitialized);
     for (;;) {
-        // The sizes in the archive are only claims: what is inflated counts.
-        const qint64 read = in.read(chunk.data(), std::min<qint64>(chunk.size(), budget + 1));
+        // The sizes in the archive are only claims: what is inflated counts, up to the first
+        // byte past the limit.
+        const qint64 read = in.read(chunk.data(), std::min<qint64>(chunk.size(), extraction.budget + 1));
         if (read < 0)
-            return Refused(QStringLiteral("entrada %1 danificada").arg(name));
+            return extraction.refused(QStringLiteral("a entrada %1 está danificada").arg(name));
         if (read == 0)
             break;
-        budget -= read;
-        if (budget < 0)
-            return Refused(QStringLiteral("conteúdo maior que o permitido"));
+        extraction.budget -= read;
+        if (extraction.budget < 0)
+            return extraction.refused(extraction.limits.overBytes);
         if (out.write(chunk.constData(), read) != read)
-            return Outcome::failure(QStringLiteral("Não foi possível gravar %1: %2")
-                                        .arg(QDir::toNativeSeparators(target), out.errorString()));
+            return extraction.notWritten(name, out);
     }
     in.close();
     if (in.getZipError() != UNZ_OK)
-        return Refused(QStringLiteral("entrada %1 danificada").arg(name));
+        return extraction.refused(QStringLiteral("a entrada %1 está danificada").arg(name));
     if (!out.flush())
-        return Outcome::failure(QStringLiteral("Não foi possível gravar %1: %2")
-                                    .arg(QDir::toNativeSeparators(target), out.errorString()));
+        return extraction.notWritten(name, out);
     return Outcome::success();
 }
 
@@ -108,28 +122,28 @@ bool IsFolder(const QuaZipFileInfo64& info)
 
 // Which entries are taken, by position; refuses the archive for anything unsafe.
 Outcome ChooseEntries(const QList<QuaZipFileInfo64>& infos, const std::function<bool(const QString&)>& wanted,
-                      const ExtractLimits& limits, QList<bool>& chosen)
+                      const Extraction& extraction, QList<bool>& chosen)
 {
-    if (infos.size() > limits.maxEntries)
-        return Refused(QStringLiteral("entradas demais"));
+    if (infos.size() > extraction.limits.maxEntries)
+        return extraction.refused(QStringLiteral("tem entradas demais"));
     QSet<QString> seen;
     quint64 claimed = 0;
     for (const QuaZipFileInfo64& info : infos) {
         if (!IsPlainFileName(info.name))
-            return Refused(QStringLiteral("nome %1 com pasta ou caminho").arg(info.name));
+            return extraction.refused(QStringLiteral("o nome %1 tem pasta ou caminho").arg(info.name));
         if (IsFolder(info) || info.isSymbolicLink())
-            return Refused(QStringLiteral("%1 não é um arquivo").arg(info.name));
+            return extraction.refused(QStringLiteral("%1 não é um arquivo").arg(info.name));
         const bool take = wanted(info.name);
         chosen.append(take);
         if (!take)
             continue;
         const QString folded = info.name.toCaseFolded();
         if (seen.contains(folded))
-            return Refused(QStringLiteral("%1 aparece mais de uma vez").arg(info.name));
+            return extraction.refused(QStringLiteral("%1 aparece mais de uma vez").arg(info.name));
         seen.insert(folded);
         claimed += info.uncompressedSize;
-        if (claimed > quint64(limits.maxBytes))
-            return Refused(QStringLiteral("conteúdo maior que o permitido"));
+        if (claimed > quint64(extraction.limits.maxBytes))
+            return extraction.refused(extraction.limits.overBytes);
     }
     return Outcome::success();
 }
@@ -138,20 +152,12 @@ Outcome ChooseEntries(const QList<QuaZipFileInfo64>& infos, const std::function<
 
 Outcome WriteArchive(const QString& path, const QList<ArchiveEntry>& entries)
 {
-    const QFileInfo target(path);
-    QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                           QStringLiteral("-XXXXXX"));
-    if (!scratch.open())
-        return Outcome::failure(
-            QStringLiteral("Não foi possível criar um arquivo em %1: %2")
-                .arg(QDir::toNativeSeparators(target.absolutePath()), scratch.errorString()));
-    scratch.close();
-    if (Outcome written = WriteEntries(scratch.fileName(), entries); !written)
+    WholeFile archive(path);
+    if (Outcome opened = archive.open(); !opened)
+        return opened;
+    if (Outcome written = WriteEntries(archive, entries); !written)
         return written;
-    if (Outcome moved = MoveReplacing(scratch.fileName(), path); !moved)
-        return moved;
-    scratch.setAutoRemove(false);
-    return Outcome::success();
+    return archive.commit();
 }
 
 bool IsPlainFileName(const QString& name)
@@ -168,30 +174,31 @@ Outcome ExtractArchive(const QString& archive, const QString& folder,
                        const std::function<bool(const QString&)>& wanted, const ExtractLimits& limits,
                        QStringList& extracted)
 {
+    Extraction extraction{archive, limits, limits.maxBytes};
+    const Outcome damagedIndex = extraction.refused(QStringLiteral("o índice do arquivo está danificado"));
     QuaZip zip(archive);
     if (!zip.open(QuaZip::mdUnzip))
-        return Refused(QStringLiteral("não é um arquivo ZIP"));
+        return extraction.refused(QStringLiteral("não é um arquivo ZIP"));
     const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
     if (zip.getZipError() != UNZ_OK)
-        return Refused(QStringLiteral("índice danificado"));
+        return damagedIndex;
     QList<bool> chosen;
-    if (Outcome checked = ChooseEntries(infos, wanted, limits, chosen); !checked)
+    if (Outcome checked = ChooseEntries(infos, wanted, extraction, chosen); !checked)
         return checked;
-    qint64 budget = limits.maxBytes;
     qsizetype index = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
         if (index >= chosen.size())
-            return Refused(QStringLiteral("índice danificado"));
+            return damagedIndex;
         if (!chosen[index])
             continue;
         const QString name = zip.getCurrentFileName();
         if (name != infos[index].name)
-            return Refused(QStringLiteral("índice danificado"));
-        if (Outcome entry = ExtractEntry(zip, QDir(folder).filePath(name), budget); !entry)
+            return damagedIndex;
+        if (Outcome entry = ExtractEntry(zip, QDir(folder).filePath(name), extraction); !entry)
             return entry;
         extracted.append(name);
     }
     if (zip.getZipError() != UNZ_OK || index != chosen.size())
-        return Refused(QStringLiteral("índice danificado"));
+        return damagedIndex;
     return Outcome::success();
 }

@@ -30,6 +30,7 @@ struct ExtractLimits
 {
     qint64 maxBytes = 0; // all extracted files together
     int maxEntries = 0;  // entries of the archive, whatever their kind
+    QString overBytes;   // why more than maxBytes is refused
 };
 
 // Extracts the wanted entries of the archive into the folder, under their names, and lists them

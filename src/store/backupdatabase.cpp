@@ -54,20 +54,18 @@ Outcome SnapshotDatabase(const QString& from, const QString& to)
     return Run(source.db(), QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(to)});
 }
 
-Outcome CheckDatabaseCopy(const QString& path)
+bool IsSoundDatabase(const QString& path)
 {
-    const Outcome unsound = Outcome::failure(
-        QStringLiteral("%1 não é um banco de dados válido").arg(QDir::toNativeSeparators(path)));
     ReadOnlyConnection copy(path);
     if (!copy.open())
-        return unsound;
+        return false;
     QSqlQuery check(copy.db());
     if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
         check.value(0).toString() != QLatin1String("ok"))
-        return unsound;
+        return false;
     for (const TableDef& table : Tables())
         if (!QSqlQuery(copy.db()).exec(
                 QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QLatin1String(table.name))))
-            return unsound;
-    return Outcome::success();
+            return false;
+    return true;
 }

@@ -14,4 +14,4 @@ Outcome SnapshotDatabase(const QString& from, const QString& to);
 // Whether the file is a sound database of the station, without changing it: it opens as SQLite,
 // passes SQLite's quick check, and has the eight tables (the columns that upgrades add may be
 // missing).
-Outcome CheckDatabaseCopy(const QString& path);
+bool IsSoundDatabase(const QString& path);

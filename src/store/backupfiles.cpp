@@ -3,9 +3,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+// Why a rename failed, in the user's words.
+QString MoveFailureReason(const std::error_code& error)
+{
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return QStringLiteral("sem permissão de gravação");
+    if (error == std::errc::no_space_on_device)
+        return QStringLiteral("o disco está cheio");
+    if (error == std::errc::read_only_file_system)
+        return QStringLiteral("o disco não aceita gravação");
+    if (error == std::errc::no_such_file_or_directory)
+        return QStringLiteral("o arquivo ou a pasta não existe");
+    if (error == std::errc::device_or_resource_busy || error == std::errc::text_file_busy)
+        return QStringLiteral("o arquivo está em uso");
+    return QStringLiteral("erro do sistema %1").arg(error.value());
+}
+
+} // namespace
 
 Outcome MoveReplacing(const QString& from, const QString& to)
 {
@@ -15,18 +34,7 @@ Outcome MoveReplacing(const QString& from, const QString& to)
     std::filesystem::rename(QFileInfo(from).filesystemAbsoluteFilePath(),
                             QFileInfo(to).filesystemAbsoluteFilePath(), error);
     if (error)
-        return Outcome::failure(QStringLiteral("Não foi possível mover %1 para %2: %3")
-                                    .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
-                                         QString::fromLocal8Bit(error.message())));
-    return Outcome::success();
-}
-
-Outcome WriteWholeFile(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        return Outcome::failure(QStringLiteral("Não foi possível gravar %1: %2")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Outcome::failure(MoveFailureReason(error));
     return Outcome::success();
 }
 
@@ -68,7 +76,8 @@ Outcome FileSetReplacement::moveAside(const QString& name)
     if (!QFileInfo::exists(inFolder(name)))
         return Outcome::success();
     if (Outcome moved = MoveReplacing(inFolder(name), inAside(name)); !moved)
-        return moved;
+        return Outcome::failure(QStringLiteral("Não foi possível substituir %1 na pasta %2: %3.")
+                                    .arg(name, QDir::toNativeSeparators(m_folder), moved.error));
     move.aside = true;
     return Outcome::success();
 }
@@ -78,7 +87,8 @@ Outcome FileSetReplacement::replace(const QString& name, const QString& from)
     if (Outcome aside = moveAside(name); !aside)
         return aside;
     if (Outcome moved = MoveReplacing(from, inFolder(name)); !moved)
-        return moved;
+        return Outcome::failure(QStringLiteral("Não foi possível colocar %1 na pasta %2: %3.")
+                                    .arg(name, QDir::toNativeSeparators(m_folder), moved.error));
     m_moves.last().placed = true;
     return Outcome::success();
 }

@@ -8,11 +8,9 @@
 #include <memory>
 
 // Moves a file by renaming it, replacing a file at the target in one step. Both paths must be on
-// one file system; nothing is ever copied.
+// one file system; nothing is ever copied. A failure carries only its reason, in the user's words
+// ("sem permissão de gravação"): the caller says which file.
 Outcome MoveReplacing(const QString& from, const QString& to);
-
-// Writes a whole small file through a scratch file that then replaces the target.
-Outcome WriteWholeFile(const QString& path, const QByteArray& content);
 
 // The scratch folder of one backup or restore: a new folder inside the station's "Temp/" folder,
 // removed with everything in it when done. "Temp/" itself is made when missing and then removed

@@ -106,11 +106,14 @@ bool DatabaseConnection::disconnect()
     return after.type() != QSqlError::ConnectionError || after.text() == before;
 }
 
-std::optional<QStringList> DatabaseConnection::columnsOf(Table table)
+std::optional<QStringList> DatabaseConnection::columnsOf(Table table, Outcome* failure)
 {
     QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QLatin1String(TableOf(table).name))))
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QLatin1String(TableOf(table).name)))) {
+        if (failure)
+            *failure = Failure(query.lastError());
         return std::nullopt;
+    }
     const QSqlRecord record = query.record();
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
@@ -118,17 +121,18 @@ std::optional<QStringList> DatabaseConnection::columnsOf(Table table)
     return columns;
 }
 
-bool DatabaseConnection::canWrite()
+Outcome DatabaseConnection::canWrite()
 {
     // The write lock shows whether another program holds the file; rewriting the header's
     // user_version with its own value shows whether the file takes writes at all. The change
     // stays in memory and is rolled back, so the file is not touched.
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
+        return Failure(query.lastError());
     const bool writable =
         query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
         query.exec(QStringLiteral("PRAGMA user_version = %1").arg(query.value(0).toLongLong()));
+    const Outcome outcome = writable ? Outcome::success() : Failure(query.lastError());
     query.exec(QStringLiteral("ROLLBACK"));
-    return writable;
+    return outcome;
 }

@@ -31,11 +31,12 @@ public:
     bool disconnect();
 
     // The names of the table's columns as the file has them; nullopt when the table does not exist
-    // or cannot be read (so the file is not a database this program can read).
-    std::optional<QStringList> columnsOf(Table table);
+    // or cannot be read (so the file is not a database this program can read, or it is locked),
+    // with the reason in failure when given.
+    std::optional<QStringList> columnsOf(Table table, Outcome* failure = nullptr);
     // The file takes a write lock now: it is neither read-only nor locked by another program.
     // Nothing is written.
-    bool canWrite();
+    Outcome canWrite();
 
 private:
     QString m_file;

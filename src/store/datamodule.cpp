@@ -87,74 +87,81 @@ void TfrmDM::setProgress(ProgressReporter* progress)
 
 bool TfrmDM::OpenAllTables(UpgradeSteps upgrade)
 {
+    const Outcome opened = openTables(upgrade);
+    if (!opened)
+        report(opened.error);
+    return opened.ok;
+}
+
+Outcome TfrmDM::Reopen()
+{
+    return openTables({});
+}
+
+Outcome TfrmDM::closedBy(const QString& message, const Outcome& cause)
+{
+    m_closedBy = Outcome::failure(message, cause.sqliteCode);
+    return m_closedBy;
+}
+
+Outcome TfrmDM::openTables(UpgradeSteps upgrade)
+{
     if (m_open)
-        return true;
-    if (!m_connection.connect()) {
-        report(connectError);
-        return false;
-    }
+        return Outcome::success();
+    if (Outcome connected = m_connection.connect(); !connected)
+        return closedBy(connectError, connected);
     // Every table and column is checked before anything is written, so a file that is not this
     // program's database is left exactly as it was. The first check also takes (and drops) the
     // write lock: every table is written to, so a read-only or locked file fails there.
     // The first table that lacks a column the upgrade adds; the upgrade's failure is its failure.
     const TableDef* upgraded = nullptr;
     for (const TableDef& table : Tables()) {
+        Outcome cause;
         std::optional<UpgradeSteps> adds;
-        if (const std::optional<QStringList> columns = m_connection.columnsOf(table.table))
+        if (const std::optional<QStringList> columns = m_connection.columnsOf(table.table, &cause))
             adds = UpgradeStepsFor(table.table, MissingColumns(table, *columns));
-        const bool usable = adds && (table.table != Table::Avaliados || m_connection.canWrite());
-        if (!usable) {
-            report(QString::fromUtf8(table.openError));
+        if (adds && table.table == Table::Avaliados)
+            cause = m_connection.canWrite();
+        if (!adds || !cause) {
             m_connection.disconnect();
-            return false;
+            return closedBy(QString::fromUtf8(table.openError), cause);
         }
         if (adds->any() && !upgraded)
             upgraded = &table;
         upgrade |= *adds;
     }
     if (upgrade.any() && !RunUpgrade(m_connection, upgrade, *m_progress)) {
-        report(QString::fromUtf8((upgraded ? *upgraded : TableOf(Table::Avaliacoes)).openError));
         m_connection.disconnect();
-        return false;
+        return closedBy(QString::fromUtf8((upgraded ? *upgraded : TableOf(Table::Avaliacoes)).openError), {});
     }
-    if (!ensureIndividualGroup()) {
-        report(QString::fromUtf8(TableOf(Table::Grupos).openError));
+    if (Outcome ensured = ensureIndividualGroup(); !ensured) {
         m_connection.disconnect();
-        return false;
+        return closedBy(QString::fromUtf8(TableOf(Table::Grupos).openError), ensured);
     }
     m_open = true;
-    if (!loadModels()) {
-        CloseAllTables();
-        return false;
-    }
-    return true;
+    for (const TableDef& table : Tables())
+        if (Outcome read = readTable(table.table); !read) {
+            CloseAllTables();
+            return closedBy(QString::fromUtf8(table.openError), read);
+        }
+    m_closedBy = Outcome::success();
+    return Outcome::success();
 }
 
-bool TfrmDM::ensureIndividualGroup()
+Outcome TfrmDM::ensureIndividualGroup()
 {
-    const std::optional<qint64> count =
-        FirstValue(m_connection.db(), QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE Grupo = 0"));
-    if (!count)
-        return false;
-    if (*count > 0)
-        return true;
-    return bool(InTransaction(m_connection.db(), [&] {
+    QSqlQuery count(m_connection.db());
+    if (Outcome counted = Run(count, QStringLiteral("SELECT COUNT(*) FROM GRUPOS WHERE Grupo = 0")); !counted)
+        return counted;
+    if (count.next() && count.value(0).toLongLong() > 0)
+        return Outcome::success();
+    return InTransaction(m_connection.db(), [&] {
         return Run(m_connection.db(), QStringLiteral("INSERT INTO GRUPOS (Grupo, Nome) VALUES (?, ?)"),
                    {0, QStringLiteral("INDIVIDUAL")});
-    }));
+    });
 }
 
-bool TfrmDM::loadModels()
-{
-    for (const TableDef& table : Tables())
-        if (!readTable(table.table)) {
-            report(QString::fromUtf8(table.openError));
-            return false;
-        }
-    return true;
-}
-
-bool TfrmDM::readTable(Table table)
+Outcome TfrmDM::readTable(Table table)
 {
     TableModel* target = model(table);
     int parent = 0;
@@ -163,12 +170,12 @@ bool TfrmDM::readTable(Table table)
     else if (table == Table::AvaliacoesDados)
         parent = m_dadosAvaliacao;
     QList<QVariantList> rows;
-    if (!ReadModelRows(m_connection.db(), table, parent, target->fields(), rows))
-        return false;
+    if (Outcome read = ReadModelRows(m_connection.db(), table, parent, target->fields(), rows); !read)
+        return read;
     if (table == Table::Avaliacoes)
         rows = FilterRows(target->objectName(), target->fields(), std::move(rows), m_criteria);
     target->setRows(std::move(rows));
-    return true;
+    return Outcome::success();
 }
 
 bool TfrmDM::CloseAllTables()
@@ -184,7 +191,7 @@ bool TfrmDM::CloseAllTables()
 
 bool TfrmDM::refresh(Table table)
 {
-    return m_open && readTable(table);
+    return m_open && readTable(table).ok;
 }
 
 bool TfrmDM::openProtocolosEstagios(int protocolo)
@@ -225,10 +232,16 @@ void TfrmDM::refreshAfterChange(Table table)
     }
 }
 
+Outcome TfrmDM::notOpen() const
+{
+    // The cause of the failure that closed the tables goes with it.
+    return Outcome::failure(QStringLiteral("O banco de dados não está aberto"), m_closedBy.sqliteCode);
+}
+
 Outcome TfrmDM::commit(std::initializer_list<Table> changed, const std::function<Outcome()>& work)
 {
     if (!m_open)
-        return Outcome::failure(QStringLiteral("O banco de dados não está aberto"));
+        return notOpen();
     Outcome outcome = InTransaction(m_connection.db(), work);
     // Re-read even after a rollback, so that the grids show what is stored.
     for (const Table table : changed)
@@ -369,7 +382,7 @@ Outcome TfrmDM::StoreEvaluationRows(const TDados& dados, const EvaluationRowExtr
 Outcome TfrmDM::LoadSamples(int avaliacao, TDados& dados)
 {
     if (!m_open)
-        return Outcome::failure(QStringLiteral("O banco de dados não está aberto"));
+        return notOpen();
     return ReadSamples(m_connection.db(), avaliacao, dados);
 }
 
@@ -389,14 +402,15 @@ void TfrmDM::DiscardEvaluation(int avaliacao)
     // The sample model follows the discarded evaluation once the tables are open again.
     m_dadosAvaliacao = avaliacao;
     step(55);
-    // Samples and row go together: a failure here leaves the evaluation as it was. The models are
-    // read again when the tables reopen below.
-    if (m_open)
-        InTransaction(m_connection.db(), [&] { return DeleteEvaluationRows(m_connection.db(), avaliacao); });
+    // Nothing is deleted: the failed write was one transaction and left nothing of itself, while
+    // rows of this number that are there are an earlier store's (a re-saved evaluation) or another
+    // evaluation's, and deleting them would lose a test when the next attempt fails too.
     step(75);
     step(95);
+    // Quietly: whatever keeps the tables from opening again is the store's failure to report, and
+    // Reopen() brings them back once it is gone.
     CloseAllTables();
-    OpenAllTables();
+    openTables({});
     step(100);
     bar.hold(100);
     bar.closeProgress();

@@ -51,6 +51,10 @@ public:
     bool OpenAllTables(UpgradeSteps upgrade = {});
     // Empties the models and disconnects ("Erro ao desativar sessão do banco de dados!").
     bool CloseAllTables();
+    // Opens all tables again when a failure left them closed (a store that failed on a locked
+    // database or a full disk), without messages. While they still cannot be opened: the failure,
+    // with SQLite's code of its cause (DatabaseFailureCause names it).
+    Outcome Reopen();
 
     // The shared progress window; nullptr for none. Not owned.
     void setProgress(ProgressReporter* progress);
@@ -114,8 +118,9 @@ public:
                                 const std::function<void(int)>& onSample = {});
     // The stored samples of the evaluation into dados (see ReadSamples).
     Outcome LoadSamples(int avaliacao, TDados& dados);
-    // Removes whatever was stored of evaluation N after a failed save and raises the recovery
-    // flag, showing "Recuperando BD... %15" to "%100"; it never fails visibly.
+    // Recovers from a failed save of evaluation N: raises the recovery flag and opens the tables
+    // again, showing "Recuperando BD... %15" to "%100"; it never fails visibly. The failed write
+    // stored nothing (one transaction), so no row is deleted.
     void DiscardEvaluation(int avaliacao);
     // Raised by DiscardEvaluation; the evaluation save clears it before it runs.
     bool recoveryFlag() const { return m_recovery; }
@@ -127,9 +132,13 @@ public:
 private:
     TableModel* model(Table table) { return m_models[static_cast<std::size_t>(table)]; }
     void report(const QString& message);
-    bool loadModels();
-    bool ensureIndividualGroup();
-    bool readTable(Table table);
+    // OpenAllTables without its messages; a failure is kept as the reason the tables are closed.
+    Outcome openTables(UpgradeSteps upgrade);
+    Outcome closedBy(const QString& message, const Outcome& cause);
+    // The failure of an operation on closed tables, with the cause that closed them.
+    Outcome notOpen() const;
+    Outcome ensureIndividualGroup();
+    Outcome readTable(Table table);
     // The commit rule: work in one transaction, then re-read the models it changed.
     Outcome commit(std::initializer_list<Table> changed, const std::function<Outcome()>& work);
     void refreshAfterChange(Table table);
@@ -145,4 +154,5 @@ private:
     bool m_open = false;
     bool m_opened = false;
     bool m_recovery = false;
+    Outcome m_closedBy; // why the last opening failed
 };

@@ -2,10 +2,10 @@
 
 #include "core/format.h"
 #include "core/windows1252.h"
+#include "store/wholefile.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <optional>
 #include <utility>
 
@@ -234,11 +234,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         append(lines, {lines.newLine(u'[' + section + u']'), keyLine});
     }
 
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(lines.raw.join('\n'));
-    return file.commit();
+    return bool(WriteWholeFile(path_, lines.raw.join('\n')));
 }
 
 bool IniFile::writeInteger(const QString& section, const QString& key, int value)

@@ -21,9 +21,9 @@
 // was (byte for byte, even lines that are not valid text), keep the spelling of an existing
 // section or key, drop later copies of the key in its section (no reader sees them), and add the
 // section or key when missing. A value that begins and ends with the same quote is written in
-// one pair of quotes more, so it reads back whole. A write goes to a temporary file in the same
-// folder that then replaces the old file, so a crash never leaves half a file; a file that exists
-// but cannot be read is left alone and the write reports failure.
+// one pair of quotes more, so it reads back whole. A write goes whole through a scratch file
+// (WriteWholeFile), so a crash or a full disk never leaves half a file: a write that fails, or a
+// file that exists but cannot be read, leaves the file as it was and reports failure.
 class IniFile
 {
 public:

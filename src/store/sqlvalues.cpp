@@ -47,7 +47,9 @@ QVariant FromColumn(ColumnKind kind, const QVariant& value)
 Outcome Failure(const QSqlError& error)
 {
     const QString text = error.text().trimmed();
-    return Outcome::failure(text.isEmpty() ? QStringLiteral("Erro desconhecido do banco de dados") : text);
+    // Qt's SQLite driver gives SQLite's result code as the native code.
+    return Outcome::failure(text.isEmpty() ? QStringLiteral("Erro desconhecido do banco de dados") : text,
+                            error.nativeErrorCode().toInt());
 }
 
 QString InsertStatement(const QString& table, const QStringList& columns)
@@ -91,8 +93,10 @@ Outcome InTransaction(QSqlDatabase& db, const std::function<Outcome()>& work)
     if (!db.transaction())
         return Failure(db.lastError());
     Outcome outcome = work();
-    if (outcome && !db.commit())
-        outcome = Failure(db.lastError());
+    // COMMIT as a statement: a failure then keeps SQLite's code (a lock held by another program, a
+    // full disk), which QSqlDatabase::commit() drops.
+    if (outcome)
+        outcome = Run(db, QStringLiteral("COMMIT"));
     if (!outcome)
         db.rollback();
     return outcome;

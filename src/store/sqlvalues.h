@@ -25,7 +25,7 @@ QVariant ToColumn(ColumnKind kind, const QVariant& value);
 // The value read from a column of that kind: dates as QDateTime; a null stays null.
 QVariant FromColumn(ColumnKind kind, const QVariant& value);
 
-// The failure the driver reports, with a general message when it gives no text.
+// The failure the driver reports, with a general message when it gives no text, and SQLite's code.
 Outcome Failure(const QSqlError& error);
 
 // "INSERT INTO table (columns) VALUES (?, …)", one positional value per column.

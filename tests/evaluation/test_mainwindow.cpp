@@ -3,10 +3,13 @@
 #include "evaluation/livepanels.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/stationstart.h"
+#include "runfixture.h"
 #include "setup/comdialog.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "store/storefixture.h"
+#include "support/fulldisk.h"
 #include "support/linkdevices.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedinterface.h"
@@ -66,10 +69,13 @@ private slots:
     void commandsOfTheTable();
     void menusAndToolbar();
     void commandWindowHasEverythingElseOff();
+    void closedDatabaseOpensAgainOrSaysWhy_data();
+    void closedDatabaseOpensAgainOrSaysWhy();
     void commandsOpenTheirWindows_data();
     void commandsOpenTheirWindows();
     void fecharRemindsFromTenEvaluations_data();
     void fecharRemindsFromTenEvaluations();
+    void fecharSaysWhenTheCountIsNotWritten();
     void ownCloseButtonNeitherCountsNorAsks();
     void testeSensorNeedsTheInterface();
     void startReadsTheSettings();
@@ -262,6 +268,53 @@ void TestMainWindow::commandWindowHasEverythingElseOff()
     QCOMPARE(m_messages->messages().size(), 0);
 }
 
+void TestMainWindow::closedDatabaseOpensAgainOrSaysWhy_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"CadAvaliados", "CadGrupos", "CadProtocolos", "CadLaboratorio",
+                                "VisualizarAvaliacao", "NovaAvaliacao"})
+        QTest::newRow(command) << command;
+}
+
+void TestMainWindow::closedDatabaseOpensAgainOrSaysWhy()
+{
+    QFETCH(QString, command);
+    TfrmPrincipal window(NoPorts());
+    QVERIFY(window.started());
+    auto dialogs = std::make_unique<StandInDialogs>();
+    dialogs->setup = std::nullopt;
+    const StandInDialogs& newEvaluation = *dialogs;
+    window.setRunDialogs(std::move(dialogs));
+    int opened = 0;
+    if (command != "NovaAvaliacao")
+        window.setCommandWindow(command, [&](QWidget*) {
+            ++opened;
+            return std::unique_ptr<QDialog>();
+        });
+    // A store that failed on a database another program holds left the tables closed.
+    std::optional<RawDb> otherProgram(std::in_place, Paths().databaseFile);
+    otherProgram->exec("BEGIN EXCLUSIVE");
+    window.dataModule().CloseAllTables();
+
+    window.action(command)->trigger();
+    QCOMPARE(opened + newEvaluation.setUps, 0); // no window whose empty lists look like lost data
+    QCOMPARE(m_messages->messages().size(), 1);
+    QCOMPARE(m_messages->lastText(), "O banco de dados não pode ser aberto.\rO banco de dados " +
+                                         QDir::toNativeSeparators(Paths().databaseFile) +
+                                         " está bloqueado por outro programa.\rResolva o problema e tente de "
+                                         "novo, ou reinicie o Aerion.");
+    QVERIFY(window.action(command)->isEnabled());
+
+    // Once the other program lets go, the command opens the tables again, and its window.
+    otherProgram->exec("ROLLBACK");
+    otherProgram.reset();
+    window.action(command)->trigger();
+    QCOMPARE(opened + newEvaluation.setUps, 1);
+    QVERIFY(window.dataModule().isOpen());
+    QCOMPARE(window.dataModule().qGrupos()->rowCount(), 1);
+    QCOMPARE(m_messages->messages().size(), 1);
+}
+
 void TestMainWindow::commandsOpenTheirWindows_data()
 {
     QTest::addColumn<QString>("command");
@@ -350,6 +403,26 @@ void TestMainWindow::fecharRemindsFromTenEvaluations()
                      QStringLiteral(" avaliações salvas ou editadas desde o último Backup) \r\r"
                                     "Deseja realizar um novo Backup agora?"));
     }
+}
+
+void TestMainWindow::fecharSaysWhenTheCountIsNotWritten()
+{
+    FullDisk disk;
+    QVERIFY(InstallStationPaths(StationPaths::underRoot(disk.path())));
+    StationSettings(Paths().configFile).setBackupCont(3);
+    TfrmPrincipal window(NoPorts());
+    window.show();
+    window.setBackupCount(4);
+    const QByteArray before = ReadFile(Paths().configFile);
+    QVERIFY(disk.fill());
+    window.action(QStringLiteral("Fechar"))->trigger();
+    disk.release();
+
+    QVERIFY(!window.isVisible());
+    QCOMPARE(m_messages->messages().size(), 1);
+    QCOMPARE(m_messages->lastText(), QStringLiteral("Não foi possível gravar o arquivo ") +
+                                         QDir::toNativeSeparators(Paths().configFile));
+    QCOMPARE(ReadFile(Paths().configFile), before); // not emptied: the count it had stays
 }
 
 void TestMainWindow::ownCloseButtonNeitherCountsNorAsks()

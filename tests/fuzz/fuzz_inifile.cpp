@@ -24,11 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("aerion.conf"));
-    {
-        QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    }
+    WriteInputFile(path, data, size);
 
     IniFile ini(path);
     ini.readString(QStringLiteral("parametros"), QStringLiteral("Versão"));

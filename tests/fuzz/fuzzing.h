@@ -6,6 +6,7 @@
 #include "link/frame.h"
 #include "link/serialio.h"
 
+#include <QFile>
 #include <QSerialPort>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,15 @@
 
 // Like assert, but also in builds without assertions: a broken invariant is a finding.
 #define FUZZ_CHECK(condition) ((condition) ? void(0) : FuzzCheckFailed(#condition, __FILE__, __LINE__))
+
+// The fuzzer's input as the whole content of the file at the path, for parsers that read files.
+inline void WriteInputFile(const QString& path, const std::uint8_t* data, std::size_t size)
+{
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(file.write(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)) ==
+               static_cast<qsizetype>(size));
+}
 
 // What a frame the receiver accepted must be: complete within its buffer, with the right checksum,
 // end byte and function.

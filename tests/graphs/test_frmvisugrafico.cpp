@@ -2,6 +2,8 @@
 #include "graphs/graphexport.h"
 #include "graphs/graphsetups.h"
 #include "graphtesting.h"
+#include "support/files.h"
+#include "support/fulldisk.h"
 #include "support/messagerecorder.h"
 
 #include <QApplication>
@@ -55,6 +57,7 @@ private slots:
     void exportFileName();
     void savesAJpegUnderTheJpegFilter();
     void savesABitmapUnderTheBitmapFilter();
+    void failedSaveIsReported_data();
     void failedSaveIsReported();
     void saveDialogRetypesTheExtension();
 };
@@ -169,17 +172,35 @@ void TestFrmVisuGrafico::savesABitmapUnderTheBitmapFilter()
     QCOMPARE(Argb(reader.read()), Argb(viewer.picture()));
 }
 
+void TestFrmVisuGrafico::failedSaveIsReported_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("missing folder") << false;
+    QTest::newRow("full disk") << true;
+}
+
 void TestFrmVisuGrafico::failedSaveIsReported()
 {
-    QTemporaryDir dir;
+    QFETCH(bool, fullDisk);
+    FullDisk disk;
     MessageRecorder messages;
     TfrmVisuGrafico viewer;
     DrawVE(viewer);
-    const QString missing = dir.filePath(QStringLiteral("nao/existe/graf.jpg"));
-    QCOMPARE(viewer.exportPicture(missing, ExportFilter::Jpeg), QString());
+    const QString path =
+        disk.filePath(fullDisk ? QStringLiteral("graf.jpg") : QStringLiteral("nao/existe/graf.jpg"));
+    // On a full disk a picture of that name stays as it was, not cut short.
+    if (fullDisk) {
+        QVERIFY(WriteFile(path, "an older picture"));
+        QVERIFY(disk.fill());
+    }
+    const QString saved = viewer.exportPicture(path, ExportFilter::Jpeg);
+    disk.release();
+    QCOMPARE(saved, QString());
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.messages().first().caption, QStringLiteral("Erro"));
-    QVERIFY(messages.lastText().contains(missing));
+    QVERIFY(messages.lastText().contains(path));
+    if (fullDisk)
+        QCOMPARE(ReadFile(path), QByteArray("an older picture"));
 }
 
 void TestFrmVisuGrafico::saveDialogRetypesTheExtension()

@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(message.text, QStringLiteral("Erro: Valor fora da faixa permitida. Mín=0 / Máx=4000"));
         QCOMPARE(rig.text("cpV"), QStringLiteral("10,00000"));
 
-        rig.enter("cpDivisoes", QStringLiteral("65537"));
+        rig.enter("cpDivisoes", QStringLiteral("1"));
         QCOMPARE(rig.text("cpDivisoes"), QStringLiteral("1"));
         QCOMPARE(rig.text("cpV"), QStringLiteral("0,00250"));
         QCOMPARE(rig.text("cpHz"), QStringLiteral(" 0,0500"));
@@ -340,6 +340,92 @@ private slots:
         rig.click("btVelocParar");
         QCOMPARE(rig.text("cpDivisoes"), QStringLiteral("0"));
         QTRY_COMPARE(rig.board.divisions(), quint16(0));
+    }
+
+    // What the speed boxes send: typed texts and arrow presses against the set-points of the
+    // configuration frames written, from 1000 divisions (10 km/h). A step is "box=text" (typed,
+    // then Enter), "box~text" (typed only), "box:value" (a multiplier set) or "arrows+" / "arrows-".
+    void speedBoxesAgainstFramesSent_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("sent");   // divisions of each configuration frame written
+        QTest::addColumn<int>("refused");       // range messages shown
+        QTest::addColumn<QStringList>("shown"); // cpDivisoes, cpV, cpHz, cpKmh afterwards
+        const QStringList unchanged{"1000", "2,50000", "50,0000", "10,00000"};
+        QTest::newRow("69536 is not 4000") << QStringList{"cpDivisoes=69536"} << QList<int>{} << 1
+                                           << QStringList{"69536", "2,50000", "50,0000", "10,00000"};
+        QTest::newRow("65537 is not 1") << QStringList{"cpDivisoes=65537"} << QList<int>{} << 1
+                                        << QStringList{"65537", "2,50000", "50,0000", "10,00000"};
+        QTest::newRow("-65535 is not 1") << QStringList{"cpDivisoes=-65535"} << QList<int>{} << 1
+                                         << QStringList{"-65535", "2,50000", "50,0000", "10,00000"};
+        QTest::newRow("past an int") << QStringList{"cpDivisoes=99999999999"} << QList<int>{} << 1
+                                     << QStringList{"99999999999", "2,50000", "50,0000", "10,00000"};
+        QTest::newRow("4000 taken") << QStringList{"cpDivisoes=4000"} << QList<int>{4000} << 0
+                                    << QStringList{"4000", "10,00000", "200,0000", "40,00000"};
+        QTest::newRow("not a number keeps the set-point")
+            << QStringList{"cpDivisoes=abc"} << QList<int>{1000} << 0 << unchanged;
+        QTest::newRow("an arrow on a typed 69536")
+            << QStringList{"cpDivisoes~69536", "udDivisoes+"} << QList<int>{} << 1
+            << QStringList{"69536", "2,50000", "50,0000", "10,00000"};
+        QTest::newRow("an arrow on a typed 1500")
+            << QStringList{"cpDivisoes~1500", "udDivisoes+"} << QList<int>{1501} << 0
+            << QStringList{"1501", "3,75250", "75,0500", "15,01000"};
+        QTest::newRow("km/h multiplier doubled, up arrow")
+            << QStringList{"cpKmhMult:200", "udKmh+"} << QList<int>{1001} << 0
+            << QStringList{"1001", "2,50250", "50,0500", "5,00500"};
+        QTest::newRow("km/h multiplier halved, down arrow")
+            << QStringList{"cpKmhMult:50", "udKmh-"} << QList<int>{999} << 0
+            << QStringList{"999", "2,49750", "49,9500", "19,98000"};
+        QTest::newRow("a multiplier alone sends nothing")
+            << QStringList{"cpKmhMult:200"} << QList<int>{} << 0
+            << QStringList{"1000", "2,50000", "50,0000", "5,00000"};
+    }
+    void speedBoxesAgainstFramesSent()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, sent);
+        QFETCH(int, refused);
+        QFETCH(QStringList, shown);
+        Rig rig;
+        rig.connectBoard();
+        rig.enter("cpDivisoes", QStringLiteral("1000"));
+        QTRY_COMPARE(rig.board.divisions(), quint16(1000));
+        rig.writtenFrames();
+
+        for (const QString& step : steps) {
+            const qsizetype at = step.indexOf(QRegularExpression(QStringLiteral("[=~:+-]")));
+            const QByteArray name = step.left(at).toLatin1();
+            const QString value = step.mid(at + 1);
+            switch (step[at].unicode()) {
+            case u'=':
+                rig.enter(name.constData(), value);
+                break;
+            case u'~':
+                rig.find<QLineEdit>(name.constData())->setText(value);
+                break;
+            case u':':
+                rig.find<QDoubleSpinBox>(name.constData())->setValue(value.toDouble());
+                break;
+            default:
+                auto* arrows = rig.find<UpDownArrows>(name.constData());
+                (step[at] == u'+' ? arrows->upButton() : arrows->downButton())->click();
+            }
+        }
+        QTest::qWait(20); // the board conversation runs queued, on this thread
+
+        QList<int> divisions;
+        for (const QString& frame : rig.writtenFrames()) {
+            const QStringList bytes = frame.split(u' ', Qt::SkipEmptyParts);
+            if (bytes.value(3) == QStringLiteral("02"))
+                divisions.append((bytes[6] + bytes[7]).toInt(nullptr, 16));
+        }
+        QCOMPARE(divisions, sent);
+        QCOMPARE(rig.messages.messages().size(), refused);
+        if (refused > 0)
+            QCOMPARE(rig.messages.lastText(),
+                     QStringLiteral("Erro: Valor fora da faixa permitida. Mín=0 / Máx=4000"));
+        QCOMPARE((QStringList{rig.text("cpDivisoes"), rig.text("cpV"), rig.text("cpHz"), rig.text("cpKmh")}),
+                 shown);
     }
 
     void unitEntryAndArrows()

@@ -75,11 +75,18 @@ private slots:
         QTest::newRow("4000") << "4000"
                               << "" << 4000 << "4000";
         QTest::newRow("4001") << "4001" << RangeText + "4000" << 3000 << "(unchanged)";
-        QTest::newRow("65537 wraps to 1") << "65537"
-                                          << "" << 1 << "1";
-        QTest::newRow("-1 wraps past 4000") << "-1" << RangeText + "4000" << 3000 << "(unchanged)";
+        // Out of range is refused, never taken modulo 16 bits.
+        QTest::newRow("65537") << "65537" << RangeText + "4000" << 3000 << "(unchanged)";
+        QTest::newRow("69536") << "69536" << RangeText + "4000" << 3000 << "(unchanged)";
+        QTest::newRow("-1") << "-1" << RangeText + "4000" << 3000 << "(unchanged)";
+        QTest::newRow("-65535") << "-65535" << RangeText + "4000" << 3000 << "(unchanged)";
+        QTest::newRow("past an int") << "99999999999" << RangeText + "4000" << 3000 << "(unchanged)";
+        QTest::newRow("0") << " 0 "
+                           << "" << 0 << "0";
         QTest::newRow("not a number keeps the set-point") << "abc"
                                                           << "" << 3000 << "3000";
+        QTest::newRow("a decimal keeps the set-point") << "12,5"
+                                                       << "" << 3000 << "3000";
     }
     void enterDivisions()
     {
@@ -181,6 +188,7 @@ private slots:
     {
         SpeedSetPoint speed;
         speed.setMultiplier(SpeedUnit::Kmh, 1); // maximum 4000 km/h, shown "4.000,00000"
+        speed.setDivisions(1000);
         speed.setValue(SpeedUnit::Kmh, 1000);
         const SpeedChange up = speed.stepUnit(SpeedUnit::Kmh, true);
         QCOMPARE(Text(up.unitText(SpeedUnit::Kmh)), QStringLiteral("1.001,00000"));
@@ -202,6 +210,55 @@ private slots:
         QCOMPARE(Text(speed.stepDivisions(QStringLiteral("0"), -1).divisionsText), QStringLiteral("0"));
         QCOMPARE(Text(speed.stepDivisions(QStringLiteral("12"), 1).divisionsText), QStringLiteral("13"));
         QCOMPARE(Text(speed.stepDivisions(QStringLiteral("?"), 1).divisionsText), QStringLiteral("14"));
+        // A typed number out of range is refused, not taken as the nearest end of the range.
+        for (const char* typed : {"69536", "-5"}) {
+            const SpeedChange change = speed.stepDivisions(QString::fromLatin1(typed), 1);
+            QCOMPARE(change.error, RangeText + "4000");
+            QVERIFY(!change.send && !change.divisionsText);
+            QCOMPARE(int(speed.divisions()), 14);
+        }
+    }
+
+    // One arrow press moves the shown value one step of its unit and the set-point one division,
+    // also after the multiplier changed or when the value does not give the set-point.
+    void unitArrowsFromTheSetPoint_data()
+    {
+        QTest::addColumn<double>("multiplier");  // the km/h box's, changed at 1000 divisions (10 km/h)
+        QTest::addColumn<double>("loadedValue"); // -1: none; else the km/h value as read from a file
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("shownBefore");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::addColumn<int>("divisions");
+        QTest::newRow("doubled, up") << 200.0 << -1.0 << true << "5,00000"
+                                     << "5,00500" << 1001;
+        QTest::newRow("halved, down") << 50.0 << -1.0 << false << "20,00000"
+                                      << "19,98000" << 999;
+        QTest::newRow("unchanged, up") << 100.0 << -1.0 << true << "10,00000"
+                                       << "10,01000" << 1001;
+        QTest::newRow("a file's value off the set-point, up") << 100.0 << 30.0 << true << "10,00000"
+                                                              << "10,01000" << 1001;
+        QTest::newRow("a file's value past the top, down") << 100.0 << 45.0 << false << "10,00000"
+                                                           << "9,99000" << 999;
+    }
+    void unitArrowsFromTheSetPoint()
+    {
+        QFETCH(double, multiplier);
+        QFETCH(double, loadedValue);
+        QFETCH(bool, up);
+        QFETCH(QString, shownBefore);
+        QFETCH(QString, shownAfter);
+        QFETCH(int, divisions);
+        SpeedSetPoint speed;
+        speed.enterDivisions(QStringLiteral("1000"));
+        const SpeedChange changed = speed.changeMultiplier(SpeedUnit::Kmh, multiplier);
+        QVERIFY(!changed.send && !changed.divisionsText);
+        QCOMPARE(Text(changed.unitText(SpeedUnit::Kmh)), shownBefore);
+        if (loadedValue >= 0)
+            speed.setValue(SpeedUnit::Kmh, loadedValue);
+        const SpeedChange step = speed.stepUnit(SpeedUnit::Kmh, up);
+        QCOMPARE(Text(step.unitText(SpeedUnit::Kmh)), shownAfter);
+        QCOMPARE(int(speed.divisions()), divisions);
+        QVERIFY(step.send);
     }
 
     void stopOnlyWhenRunning()

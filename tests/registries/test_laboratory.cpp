@@ -9,6 +9,7 @@
 #include "registryfixture.h"
 #include "support/dialogchecks.h"
 #include "support/files.h"
+#include "support/fulldisk.h"
 #include "ui/portuguese.h"
 
 #include <QComboBox>
@@ -205,6 +206,28 @@ private slots:
         QVERIFY(!Button(*again, "btRemoverLogo")->isHidden());
         QCOMPARE(again->logo().size(), QSize(50, 30));
         QVERIFY(!again->changed());
+    }
+
+    void fullDiskKeepsTheLogo()
+    {
+        addLaboratory(QStringLiteral("LAB"), 10, 0);
+        FullDisk disk;
+        if (!disk.isFileSystem())
+            QSKIP("a file-size limit would stop the database's writes too");
+        // The logo's folder on the full disk, the database where it was.
+        QVERIFY(InstallStationPaths(StationPaths::underRoot(disk.path())));
+        QVERIFY(WriteFile(Paths().logoFile, "BM an older logo"));
+        const auto window = open(picture(QStringLiteral("logo.png"), QSize(50, 30)));
+        window->EscolherLogo();
+        QVERIFY(disk.fill());
+        Button(*window, "btSalvar")->click();
+        disk.release();
+
+        QCOMPARE(window->result(), int(QDialog::Rejected)); // open, to try again
+        QCOMPARE(f->texts(),
+                 QStringList{"Não foi possível gravar o arquivo " +
+                             QDir::toNativeSeparators(Paths().logoFile) + ": o disco está cheio."});
+        QCOMPARE(ReadFile(Paths().logoFile), QByteArray("BM an older logo"));
     }
 
     void removingTheLogoDeletesItsFile()

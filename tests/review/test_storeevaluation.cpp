@@ -1,9 +1,11 @@
 // Storing finished and edited evaluations on real database files.
 
 #include "storecase.h"
+#include "support/fulldisk.h"
 
 #include <QFile>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -104,8 +106,12 @@ private slots:
     void reSaveReplacesTheSamples();
     void failedFirstAttemptIsRetried_data();
     void failedFirstAttemptIsRetried();
+    void failedRetryIsReported_data();
     void failedRetryIsReported();
+    void failedStoreNamesItsCause_data();
+    void failedStoreNamesItsCause();
     void heartRateLog();
+    void unwritableLogStopsNothing_data();
     void unwritableLogStopsNothing();
 
 private:
@@ -448,20 +454,111 @@ void TestStoreEvaluation::failedFirstAttemptIsRetried()
     QCOMPARE(m_case->saved - savedBefore, 1);
 }
 
+void TestStoreEvaluation::failedRetryIsReported_data()
+{
+    QTest::addColumn<bool>("resave");
+    QTest::newRow("new evaluation") << false;
+    // Both attempts fail: the evaluation stored before stays as it was.
+    QTest::newRow("re-save") << true;
+}
+
 void TestStoreEvaluation::failedRetryIsReported()
 {
+    QFETCH(bool, resave);
+    QVariantList before;
+    if (resave) {
+        Finished stored = MakeTest(Test::ShortTest);
+        stored.dados->Avaliacao = 3;
+        m_case->answers = {TipoTeste::Maximo};
+        QCOMPARE(StoreEvaluation(*stored.dados, stored.protocolo, Settings(10), m_case->services),
+                 StoreResult::Stored);
+        before = m_case->snapshot(3);
+        QVERIFY(!before.isEmpty());
+    }
+    const int questionsBefore = m_case->questions, savedBefore = m_case->saved;
+    const qsizetype messagesBefore = m_case->messages.messages().size();
+    const qsizetype exportedBefore = m_case->exported.size();
     Finished f = MakeTest(Test::Regular54);
     f.dados->Avaliacao = 3;
     failSample30Once(3, false);
-    QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, Settings(10), m_case->services), StoreResult::Failed);
-    QCOMPARE(m_case->questions, 1);
-    QCOMPARE(m_case->snapshot(3), QVariantList());
-    QCOMPARE(m_case->messages.messages().size(), 1);
-    const ui::Message& m = m_case->messages.messages().first();
+    StoreSettings settings = Settings(10);
+    settings.resave = resave;
+    QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, settings, m_case->services), StoreResult::Failed);
+    QCOMPARE(m_case->questions - questionsBefore, 1);
+    QCOMPARE(m_case->snapshot(3), before);
+    QCOMPARE(m_case->messages.messages().size() - messagesBefore, 1);
+    const ui::Message& m = m_case->messages.messages().last();
     QCOMPARE(m.caption, QString("Erro"));
-    QVERIFY2(m.text.startsWith("Não foi possível salvar a Avaliação 3!\rdisco cheio"), qPrintable(m.text));
-    QCOMPARE(m_case->saved, 0);
-    QVERIFY(m_case->exported.isEmpty());
+    QCOMPARE(m.text, "Não foi possível salvar a Avaliação 3!\rO banco de dados " +
+                         QDir::toNativeSeparators(m_case->file()) +
+                         " recusou a gravação (erro 19 do SQLite).");
+    QCOMPARE(m_case->saved, savedBefore);
+    QCOMPARE(m_case->exported.size(), exportedBefore);
+}
+
+void TestStoreEvaluation::failedStoreNamesItsCause_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("locked by another program") << "locked";
+    QTest::newRow("full disk") << "full";
+    QTest::newRow("folder without permission") << "permission";
+}
+
+void TestStoreEvaluation::failedStoreNamesItsCause()
+{
+    QFETCH(QString, cause);
+    if (cause == "permission" && geteuid() == 0)
+        QSKIP("root writes into a folder without permission");
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString file = disk.filePath("aerion.db");
+    SinkRecorder sink;
+    TfrmDM dm(file, sink.sink());
+    QVERIFY(dm.opened());
+    StoreServices services = m_case->services;
+    services.dm = &dm;
+    services.keptNote = "Os dados do teste foram mantidos.";
+    Finished f = MakeTest(Test::ShortTest);
+    f.dados->Avaliacao = 3;
+
+    QString expected = QDir::toNativeSeparators(file);
+    std::optional<RawDb> otherProgram;
+    if (cause == "locked") {
+        otherProgram.emplace(file);
+        otherProgram->exec("BEGIN EXCLUSIVE");
+        expected = "O banco de dados " + expected + " está bloqueado por outro programa.";
+    } else if (cause == "full") {
+        QVERIFY(disk.fill());
+        // A file-size limit fails writes as a disk error, a full file system as a full disk.
+        expected = disk.isFileSystem()
+                       ? "O disco do banco de dados " + expected + " está cheio."
+                       : "Erro de leitura ou gravação no disco do banco de dados " + expected + ".";
+    } else {
+        QVERIFY(QFile::setPermissions(disk.path(), QFile::ReadOwner | QFile::ExeOwner));
+        expected = "Não há permissão para gravar o banco de dados " + expected + " ou a sua pasta.";
+    }
+    const StoreResult result = StoreEvaluation(*f.dados, f.protocolo, Settings(10), services);
+    const bool leftClosed = !dm.isOpen();
+    if (otherProgram)
+        otherProgram->exec("ROLLBACK");
+    otherProgram.reset();
+    disk.release();
+    QFile::setPermissions(disk.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(result, StoreResult::Failed);
+    // One message that names the cause and what is kept, not the tables' opening errors.
+    QCOMPARE(sink.messages, QStringList());
+    QVERIFY(leftClosed);
+    QCOMPARE(m_case->messageTexts(),
+             QStringList{"Não foi possível salvar a Avaliação 3!\r" + expected +
+                         "\rOs dados do teste foram mantidos.\r"
+                         "O banco de dados será aberto de novo quando o problema for resolvido; se não for, "
+                         "reinicie o Aerion."});
+    // Once the cause is gone the data module is back, and the test can be stored.
+    const Outcome reopened = dm.Reopen();
+    QVERIFY2(reopened, qPrintable(reopened.error));
+    QCOMPARE(dm.qGrupos()->rowCount(), 1);
+    QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, Settings(10), services), StoreResult::Stored);
 }
 
 void TestStoreEvaluation::heartRateLog()
@@ -479,13 +576,33 @@ void TestStoreEvaluation::heartRateLog()
     QCOMPARE(ReadFile(file), QByteArray("SeqAmostra;VE;FC; FCMed\n1;20,50;93;93\n2;21,00;96;95\n"));
 }
 
+void TestStoreEvaluation::unwritableLogStopsNothing_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("folder cannot be made") << false;
+    QTest::newRow("full disk") << true;
+}
+
 void TestStoreEvaluation::unwritableLogStopsNothing()
 {
+    QFETCH(bool, fullDisk);
     Finished f = MakeTest(Test::ShortTest);
-    // A file where the logs folder should be: the folder cannot be made.
-    const QString blocked = QDir(m_case->store.folder.dir.path()).filePath("Bloqueado");
-    QVERIFY(WriteFile(blocked, "x"));
-    m_case->services.logsFolder = blocked + "/Logs/";
+    FullDisk disk;
+    const QString logFile = disk.filePath("Logs/LogFC-Avaliação1.txt");
+    if (fullDisk) {
+        if (!disk.isFileSystem())
+            QSKIP("a file-size limit would stop the database's writes too");
+        // An older log of that number stays as it was, not emptied.
+        QVERIFY(QDir().mkpath(disk.filePath("Logs")));
+        QVERIFY(WriteFile(logFile, "older log\n"));
+        m_case->services.logsFolder = disk.filePath("Logs/");
+        QVERIFY(disk.fill());
+    } else {
+        // A file where the logs folder should be: the folder cannot be made.
+        const QString blocked = QDir(m_case->store.folder.dir.path()).filePath("Bloqueado");
+        QVERIFY(WriteFile(blocked, "x"));
+        m_case->services.logsFolder = blocked + "/Logs/";
+    }
     StoreSettings settings = Settings(10);
     settings.heartRateLog = true;
     settings.logLines = {"SeqAmostra;VE;FC; FCMed"};
@@ -499,6 +616,8 @@ void TestStoreEvaluation::unwritableLogStopsNothing()
     QCOMPARE(m_case->saved, 1);
     QCOMPARE(m_case->exported, QList<int>{1});
     QCOMPARE(m_case->snapshot(1).isEmpty(), false);
+    if (fullDisk)
+        QCOMPARE(ReadFile(logFile), QByteArray("older log\n"));
 }
 
 QTEST_MAIN(TestStoreEvaluation)

@@ -48,7 +48,8 @@ private slots:
     void restoreAnsweredNoChangesNothing();
     void restoreOfMissingFile();
     void restoreSucceeds();
-    void restoreFailureSaysTryAgain();
+    void restoreFailureGivesTheReason_data();
+    void restoreFailureGivesTheReason();
     void shots();
 
 private:
@@ -351,15 +352,35 @@ void TestBackupDialog::restoreSucceeds()
     QCOMPARE(m_station->dm->qAvaliados()->rowCount(), 1);
 }
 
-void TestBackupDialog::restoreFailureSaysTryAgain()
+void TestBackupDialog::restoreFailureGivesTheReason_data()
 {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("name with a folder")
+        << "../aerion.db" << QByteArray() << "foi recusado: o nome ../aerion.db tem pasta ou caminho.";
+    QTest::newRow("no database") << "BDVersao.dat" << QByteArray("7011\r\n") << "não contém aerion.db.";
+    QTest::newRow("damaged database")
+        << "aerion.db" << QByteArray("not a database\r\n") << "não é um banco de dados válido.";
+}
+
+void TestBackupDialog::restoreFailureGivesTheReason()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     const QString archive = m_station->archive("backup.zip");
-    MakeZip(archive, {{"../aerion.db", ReadFile(m_station->paths.databaseFile)}});
+    MakeZip(archive, {{entry, content.isNull() ? ReadFile(m_station->paths.databaseFile) : content}});
     const QMap<QString, QByteArray> before = Tree(m_station->paths.configFolder);
     rbRestaurar()->click();
     start(archive);
     QCOMPARE(m_messages->messages().size(), 2);
-    checkMessage(1, "Erro", ui::MessageIcon::Error, "Erro ao restaurar backup. Tente novamente!");
+    // The reason on a second line, naming the user's archive (not the scratch folder, gone by now).
+    const QString file = QDir::toNativeSeparators(archive);
+    const QString expected = entry == "aerion.db" ? "O aerion.db do arquivo de backup " + file + " " + reason
+                                                  : "O arquivo de backup " + file + " " + reason;
+    checkMessage(1, "Erro", ui::MessageIcon::Error,
+                 "Erro ao restaurar backup. Tente novamente!\r" + expected);
     QCOMPARE(m_resets->count(), 0);
     QVERIFY(btIniciar()->isEnabled());
     QVERIFY(btCancelar()->isEnabled());

@@ -5,6 +5,8 @@
 #include "setup/frmparametrosrules.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "support/files.h"
+#include "support/fulldisk.h"
 #include "support/linkdevices.h"
 #include "support/messagerecorder.h"
 #include "support/windowshots.h"
@@ -64,6 +66,7 @@ private slots:
     void indexIsRewrittenWhenLeft();
     void cancelWritesNothing();
     void unwritableFileKeepsTheDialogOpen();
+    void fullDiskKeepsTheFile();
     void meanHeartRateOptions_data();
     void meanHeartRateOptions();
     void calibrationIndexIsTakenBack_data();
@@ -293,6 +296,30 @@ void TestParametros::unwritableFileKeepsTheDialogOpen()
     Find<QPushButton>(options, "btConfirmar")->click();
     QCOMPARE(options.result(), int(QDialog::Rejected));
     QCOMPARE(m_messages->messages().size(), 2);
+}
+
+void TestParametros::fullDiskKeepsTheFile()
+{
+    FullDisk disk;
+    QVERIFY(InstallStationPaths(StationPaths::underRoot(disk.path())));
+    QVERIFY(Settings().setIC(QStringLiteral("0,031000")) &&
+            Settings().setTempoAmostragem(QStringLiteral("05")));
+    const QByteArray before = ReadFile(Paths().configFile);
+    TfrmParametros dialog(*m_station);
+    Find<QComboBox>(dialog, "cpTempoAmostragem")->setCurrentIndex(2);
+    Find<QLineEdit>(dialog, "cpIC")->setText(QStringLiteral("0,029000"));
+    QVERIFY(disk.fill());
+    Find<QPushButton>(dialog, "btConfirmar")->click();
+    disk.release();
+
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(m_messages->messages().size(), 1);
+    QCOMPARE(m_messages->lastText(),
+             QStringLiteral("Não foi possível gravar o arquivo ") + Paths().configFile);
+    // Not emptied: the next start reads the index and the period it had.
+    QCOMPARE(ReadFile(Paths().configFile), before);
+    QCOMPARE(Settings().icText(), QStringLiteral("0,031000"));
+    QCOMPARE(Settings().tempoAmostragem(), 5);
 }
 
 void TestParametros::meanHeartRateOptions_data()

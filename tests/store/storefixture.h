@@ -113,11 +113,12 @@ struct DbFolder
     QString file() const { return dir.filePath(QStringLiteral("aerion.db")); }
 };
 
-// The data module on a new database of its own, made afresh for each test.
+// The data module on a new database of its own, made afresh for each test, its messages recorded.
 struct StoreCase
 {
     DbFolder folder;
-    TfrmDM dm{folder.file()};
+    SinkRecorder sink;
+    TfrmDM dm{folder.file(), sink.sink()};
 };
 
 // An evaluation of n samples every 10 s with recognisable values.

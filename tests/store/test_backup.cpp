@@ -2,8 +2,10 @@
 
 #include "backupfixture.h"
 #include "store/backup.h"
+#include "store/backuparchive.h"
 #include "store/upgrade.h"
 
+#include <QRandomGenerator>
 #include <QSqlRecord>
 #include <quazip/quacrc32.h>
 
@@ -88,6 +90,7 @@ private slots:
 
     void archiveHoldsEveryFileUnderItsPlainName();
     void existingArchiveIsReplacedNotAddedTo();
+    void failedBackupKeepsTheOldArchiveAndReopens_data();
     void failedBackupKeepsTheOldArchiveAndReopens();
     void snapshotLeavesOutWhatIsNotCommitted();
 
@@ -98,6 +101,12 @@ private slots:
     void versions();
     void hostileArchivesChangeNothing_data();
     void hostileArchivesChangeNothing();
+    void zipBombIsRefused_data();
+    void zipBombIsRefused();
+    void bombWritesNothing_data();
+    void bombWritesNothing();
+    void restoreLimits_data();
+    void restoreLimits();
     void failureAfterReplacingRollsBack_data();
     void failureAfterReplacingRollsBack();
     void restoredDatabaseThatDoesNotOpenRollsBack();
@@ -217,17 +226,38 @@ void TestBackup::existingArchiveIsReplacedNotAddedTo()
     QCOMPARE(entries.size(), 5);
 }
 
+void TestBackup::failedBackupKeepsTheOldArchiveAndReopens_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("scratch folder cannot be made") << false;
+    QTest::newRow("database locked by another program") << true;
+}
+
 void TestBackup::failedBackupKeepsTheOldArchiveAndReopens()
 {
+    QFETCH(bool, locked);
     Station s;
     FillStation(s, "ANA");
     const QString archive = s.archive("backup.zip");
     QVERIFY(WriteFile(archive, "the previous archive"));
-    // A file where the scratch folder goes.
-    QVERIFY(WriteFile(s.paths.configFolder + "Temp", "in the way"));
+    std::optional<RawDb> otherProgram;
+    if (locked) {
+        otherProgram.emplace(s.paths.databaseFile);
+        otherProgram->exec("BEGIN EXCLUSIVE");
+    } else {
+        // A file where the scratch folder goes.
+        QVERIFY(WriteFile(s.paths.configFolder + "Temp", "in the way"));
+    }
     const Outcome made = MakeBackup(*s.dm, s.paths, archive);
+    otherProgram.reset(); // its transaction ends with it
     QVERIFY(!made);
-    QVERIFY(!made.error.isEmpty());
+    if (locked)
+        QCOMPARE(made.error, "O banco de dados " + QDir::toNativeSeparators(s.paths.databaseFile) +
+                                 " está bloqueado por outro programa.");
+    else
+        QVERIFY(!made.error.isEmpty());
+    QVERIFY(s.sink.messages.isEmpty());
+    QVERIFY(s.dm->Reopen());
     QCOMPARE(ReadFile(archive), QByteArray("the previous archive"));
     QCOMPARE(QDir(s.root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.zip"});
     QVERIFY(s.dm->isOpen());
@@ -441,12 +471,119 @@ void TestBackup::hostileArchivesChangeNothing()
     const QMap<QString, QByteArray> before = Tree(s.root.path());
     const Outcome restored = RestoreBackup(*s.dm, s.paths, archive, options);
     QVERIFY(!restored);
-    QVERIFY(!restored.error.isEmpty());
+    // The reason names the user's archive, never the scratch folder it was read into.
+    QVERIFY2(restored.error.contains(QDir::toNativeSeparators(archive)), qPrintable(restored.error));
+    QVERIFY2(!restored.error.contains(QDir::toNativeSeparators(s.paths.tempFolder)),
+             qPrintable(restored.error));
     QCOMPARE(Tree(s.root.path()), before);
     QVERIFY(!QFileInfo::exists(outside));
     QVERIFY(s.dm->isOpen());
     QCOMPARE(s.dm->qAvaliados()->rowCount(), 1);
     QVERIFY(s.sink.messages.isEmpty());
+}
+
+void TestBackup::zipBombIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("reason");
+    // With the station's own limits: 100 MiB of zeros deflate to 100 KiB, a thousand times.
+    QTest::newRow("ratio") << QByteArray(100 << 20, '\0') << RestoreOptions().maxExtractedBytes
+                           << "o conteúdo descompactado passa de 100 vezes o tamanho do arquivo, o que só um "
+                              "arquivo danificado ou malicioso faz.";
+    // Hardly compressible: the absolute limit (lowered to keep the archive small).
+    QByteArray noise(6 << 20, Qt::Uninitialized);
+    QRandomGenerator(24).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    QTest::newRow("absolute") << noise << qint64(4 << 20) << "o conteúdo descompactado passa de 4 MB.";
+}
+
+void TestBackup::zipBombIsRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, reason);
+    Station s;
+    FillStation(s, "ANA");
+    const QString archive = s.archive("bomba.zip");
+    MakeZip(archive, {{"BDVersao.dat", "7011\r\n"}, {"aerion.db", content}});
+    RestoreOptions options;
+    options.maxExtractedBytes = maxBytes;
+    const QMap<QString, QByteArray> before = Tree(s.root.path());
+
+    const Outcome restored = RestoreBackup(*s.dm, s.paths, archive, options);
+    QCOMPARE(restored.error,
+             "O arquivo de backup " + QDir::toNativeSeparators(archive) + " foi recusado: " + reason);
+    QCOMPARE(Tree(s.root.path()), before);
+    QVERIFY(s.dm->isOpen());
+}
+
+void TestBackup::bombWritesNothing_data()
+{
+    QTest::addColumn<bool>("lying");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<qint64>("written");
+    // Its claim is past the limit: refused before a byte is written.
+    QTest::newRow("honest claim") << false << "grande demais" << 0LL;
+    // It claims 1000 bytes: inflating stops there, and the rest is a damaged entry.
+    QTest::newRow("lying claim") << true << "a entrada foto.jpg está danificada" << 1000LL;
+}
+
+void TestBackup::bombWritesNothing()
+{
+    QFETCH(bool, lying);
+    QFETCH(QString, reason);
+    QFETCH(qint64, written);
+    QTemporaryDir folder;
+    const QString archive = folder.filePath("bomba.zip");
+    const QByteArray zeros(8 << 20, '\0');
+    if (lying)
+        MakeLyingZip(archive, "tiny", zeros, 1000);
+    else
+        MakeZip(archive, {{"aerion.db", "tiny"}, {"foto.jpg", zeros}});
+    QTemporaryDir scratch;
+    QStringList names;
+    const ExtractLimits limits{1 << 20, 10, QStringLiteral("grande demais")};
+    const Outcome extracted = ExtractArchive(archive, scratch.path(), IsBackupFile, limits, names);
+    QCOMPARE(extracted.error,
+             "O arquivo de backup " + QDir::toNativeSeparators(archive) + " foi recusado: " + reason + ".");
+    qint64 total = 0;
+    for (const QFileInfo& file : QDir(scratch.path()).entryInfoList(QDir::Files))
+        total += file.size();
+    QCOMPARE(total, written + (lying ? 4 : 0));
+}
+
+void TestBackup::restoreLimits_data()
+{
+    QTest::addColumn<qint64>("archive");
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("reason");
+    constexpr qint64 MiB = 1 << 20;
+    const QString ratio = "o conteúdo descompactado passa de 100 vezes o tamanho do arquivo, o que só um "
+                          "arquivo danificado ou malicioso faz";
+    QTest::newRow("small archive: the floor") << 10 * 1024LL << 100'000 * MiB << 64 * MiB << ratio;
+    QTest::newRow("ratio") << 3 * MiB << 100'000 * MiB << 300 * MiB << ratio;
+    QTest::newRow("absolute") << 200 * MiB << 100'000 * MiB << (4LL << 30)
+                              << "o conteúdo descompactado passa de 4096 MB";
+    QTest::newRow("free space")
+        << 3 * MiB << 228 * MiB << 100 * MiB
+        << "o conteúdo descompactado não cabe no espaço livre do disco (228 MB livres)";
+    QTest::newRow("no free space")
+        << 3 * MiB << 20 * MiB << 0LL
+        << "o conteúdo descompactado não cabe no espaço livre do disco (20 MB livres)";
+    QTest::newRow("free space unknown") << 3 * MiB << -1LL << 300 * MiB << ratio;
+}
+
+void TestBackup::restoreLimits()
+{
+    QFETCH(qint64, archive);
+    QFETCH(qint64, free);
+    QFETCH(qint64, limit);
+    QFETCH(QString, reason);
+    const ExtractLimits limits = RestoreLimits({}, archive, free);
+    QCOMPARE(limits.maxBytes, limit);
+    QCOMPARE(limits.overBytes, reason);
+    QCOMPARE(limits.maxEntries, 1000);
 }
 
 void TestBackup::failureAfterReplacingRollsBack_data()

@@ -15,7 +15,7 @@ private slots:
     void appendRefusesANumberInUse();
     void failedWriteLeavesNothingOfTheEvaluation_data();
     void failedWriteLeavesNothingOfTheEvaluation();
-    void discardRemovesOnlyThatEvaluation();
+    void discardDeletesNothing();
     void readingStopsAtTheSampleLimit();
 
 private:
@@ -152,22 +152,23 @@ void TestEvaluations::failedWriteLeavesNothingOfTheEvaluation()
     QCOMPARE(QDir(m_store->folder.dir.path()).entryList(QDir::Files), QStringList{"aerion.db"});
 }
 
-void TestEvaluations::discardRemovesOnlyThatEvaluation()
+void TestEvaluations::discardDeletesNothing()
 {
     for (int n : {11, 12, 13})
         QVERIFY(
             m_store->dm.StoreEvaluationRows(*MakeEvaluation(n, 20), MakeExtras(), EvaluationWrite::Append));
-    const QVariantList eleven = snapshot(11), thirteen = snapshot(13);
+    const QVariantList eleven = snapshot(11), twelve = snapshot(12), thirteen = snapshot(13);
     ProgressRecorder progress;
     m_store->dm.setProgress(&progress);
+    // A failed write stored nothing: what has number 12 is an earlier store, which stays.
     m_store->dm.DiscardEvaluation(12);
 
     QVERIFY(m_store->dm.recoveryFlag());
-    QVERIFY(snapshot(12).isEmpty());
     QCOMPARE(snapshot(11), eleven);
+    QCOMPARE(snapshot(12), twelve);
     QCOMPARE(snapshot(13), thirteen);
     QVERIFY(m_store->dm.isOpen());
-    QCOMPARE(m_store->dm.qAvaliacoes()->rowCount(), 2);
+    QCOMPARE(m_store->dm.qAvaliacoes()->rowCount(), 3);
     QCOMPARE(progress.captions(),
              QStringList({"Recuperando BD... %15", "Recuperando BD... %25", "Recuperando BD... %45",
                           "Recuperando BD... %55", "Recuperando BD... %75", "Recuperando BD... %95",
