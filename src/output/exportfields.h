@@ -14,7 +14,7 @@ enum class HeaderKind {
     Whole,            // a whole number
     Real,             // a real number
     Shown,            // the text the evaluation list shows (date, observations)
-    CalibrationIndex, // the text of the observations after their first "|"
+    CalibrationIndex, // the index recorded in the observations (after their last "|")
 };
 
 struct HeaderField

@@ -1,5 +1,6 @@
 #include "output/exportsource.h"
 
+#include "core/observation.h"
 #include "store/datamodule.h"
 #include "store/modelrows.h"
 #include "store/tablemodel.h"
@@ -42,9 +43,7 @@ Outcome StoredOnCycle(TfrmDM& dm, int avaliacao, bool& cycle)
 
 QString ExportSource::calibrationIndex() const
 {
-    const QString observacao = text(QStringLiteral("Observacao"));
-    const qsizetype bar = observacao.indexOf(u'|');
-    return bar < 0 ? QString() : observacao.mid(bar + 1);
+    return SplitObservation(text(QStringLiteral("Observacao"))).index;
 }
 
 Outcome ReadExportSource(TfrmDM& dm, int avaliacao, ExportSource& source)

@@ -27,7 +27,7 @@ public:
     QString shownText(const QString& field) const { return m_shown.value(field); }
     // Whether the evaluation ran on the cycle ergometer (TipoErgometro "CICLO").
     bool cycle() const;
-    // The calibration index kept in the observations after their first "|".
+    // The calibration index recorded in the observations (after their last "|").
     QString calibrationIndex() const;
 
     // Samples 1 to NumAmostras.

@@ -56,6 +56,12 @@ constexpr int CargaKgfmPosition = 4;
 constexpr int FirstTreadmillPosition = 5;
 constexpr int LastTreadmillPosition = 9;
 
+// The operand as the list keeps it: upper case without surrounding blanks.
+QString CriterionOperand(const QString& value)
+{
+    return value.trimmed().toUpper();
+}
+
 } // namespace
 
 SampleTitle SampleColumnTitle(int position, bool cycleErgometer)
@@ -96,7 +102,7 @@ const QStringList& CriterionOperators()
 void ApplyCriterion(Criteria& criteria, const QString& name, int operatorIndex, const QString& value,
                     CriterionClose close)
 {
-    const QString operand = value.trimmed().toUpper();
+    const QString operand = CriterionOperand(value);
     if (operand.isEmpty()) {
         criteria.remove(name);
         return;
@@ -112,6 +118,21 @@ void ApplyCriterion(Criteria& criteria, const QString& name, int operatorIndex, 
     case CriterionClose::Cancelled:
         break;
     }
+}
+
+QString CriterionValueError(const FieldDef& field, int operatorIndex, const QString& value)
+{
+    const QString operand = CriterionOperand(value);
+    const OperandKind kind = CriterionOperandKind(field, operatorIndex);
+    if (operand.isEmpty() || OperandReads(kind, operand))
+        return {};
+    if (kind == OperandKind::Date)
+        return QStringLiteral("O valor informado para %1 não é uma data válida!\r"
+                              "Informe o dia no formato dd/mm/aaaa (por exemplo 14/03/2024).")
+            .arg(field.caption());
+    return QStringLiteral("O valor informado para %1 não é um número válido!\r"
+                          "Use a vírgula como separador decimal (por exemplo 63,5).")
+        .arg(field.caption());
 }
 
 CriterionShown ShownCriterion(const Criteria& criteria, const QString& name)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class Criteria;
+struct FieldDef;
 
 // What the evaluation browser decides, apart from its window: the titles and visibility of the
 // sample columns, which column draws which graph, and the criteria the criterion dialog leaves.
@@ -41,6 +42,11 @@ enum class CriterionClose { Confirmed = 1, Cancelled = 2, Removed = 5 };
 // Removed removes it and Cancelled leaves the list as it was.
 void ApplyCriterion(Criteria& criteria, const QString& name, int operatorIndex, const QString& value,
                     CriterionClose close);
+
+// Why the dialog cannot take the value for the field with that operator: a number or a date
+// compared as such that does not read as one ("63.5", "31/02/2024", "14/3/2024"); empty when it can
+// (blanks, which remove the entry, included).
+QString CriterionValueError(const FieldDef& field, int operatorIndex, const QString& value);
 
 // An entry as the dialog shows it again: its operator (0 when there is none or it is unknown) and
 // its value.

@@ -448,7 +448,7 @@ void TfrmConsulta::criterioDaColuna(int column)
     const FieldDef& field = model.fieldAt(column);
     const QString name = model.componentName(field.name);
     Criteria& criteria = m_dm.slCriterios();
-    TfrmCriterios dialog(field.caption(), ShownCriterion(criteria, name), this);
+    TfrmCriterios dialog(field, ShownCriterion(criteria, name), this);
     const auto close = static_cast<CriterionClose>(dialog.exec());
     ApplyCriterion(criteria, name, dialog.criterion(), dialog.value(), close);
     m_dm.refresh(Table::Avaliacoes);

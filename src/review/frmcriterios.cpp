@@ -4,6 +4,7 @@
 #include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
+#include "ui/messages.h"
 #include "ui/pictures.h"
 
 #include <QComboBox>
@@ -14,8 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmCriterios::TfrmCriterios(const QString& campo, const CriterionShown& shown, QWidget* parent)
-    : QDialog(parent), cpCampo(new QLineEdit(campo)), cpCriterio(new QComboBox),
+TfrmCriterios::TfrmCriterios(const FieldDef& field, const CriterionShown& shown, QWidget* parent)
+    : QDialog(parent), m_field(field), cpCampo(new QLineEdit(field.caption())), cpCriterio(new QComboBox),
       cpValor(new QLineEdit(shown.value))
 {
     setObjectName(QStringLiteral("frmCriterios"));
@@ -70,10 +71,21 @@ TfrmCriterios::TfrmCriterios(const QString& campo, const CriterionShown& shown, 
     connect(btRemover, &QPushButton::clicked, this,
             [this] { done(static_cast<int>(CriterionClose::Removed)); });
     connect(btCancelar, &QPushButton::clicked, this, &TfrmCriterios::reject);
-    connect(btConfirmar, &QPushButton::clicked, this,
-            [this] { done(static_cast<int>(CriterionClose::Confirmed)); });
+    connect(btConfirmar, &QPushButton::clicked, this, &TfrmCriterios::confirmar);
     adjustSize();
     ui::CenterOnMain(this);
+}
+
+void TfrmCriterios::confirmar()
+{
+    // A value that would not read as the column compares it is said so, never dropped silently.
+    if (const QString error = CriterionValueError(m_field, criterion(), value()); !error.isEmpty()) {
+        ui::ShowWarning(error, this);
+        cpValor->setFocus();
+        cpValor->selectAll();
+        return;
+    }
+    done(static_cast<int>(CriterionClose::Confirmed));
 }
 
 void TfrmCriterios::reject()

@@ -40,6 +40,11 @@ constexpr int TopPanelHeight = 50;
 constexpr int TableStripHeight = 34;
 constexpr int ObservationStripHeight = 44;
 
+const QString pickHint = QStringLiteral(
+    "Clique com o mouse sobre o gráfico para definir a Frequência Cardíaca do Limiar Anaeróbio\n"
+    "Pelo teclado: Enter numa linha da tabela define a FC Limiar escolhida; no gráfico, as "
+    "setas (e Page Up, Page Down, Home, End) movem o ponteiro e Enter define.");
+
 const QString editModePick =
     QStringLiteral("Para selecionar a FC Limiar os dados da Avaliação (tabela ao lado) "
                    "não devem estar em modo de Edição!\rSalve ou Cancele as Alterações");
@@ -52,7 +57,8 @@ struct GraphMark
 };
 
 // imGfc: the graph picture at scale 1, with the suggested thresholds marked over it; it reports
-// where the pointer is and when it is clicked.
+// where the pointer is and when it is clicked. The keyboard points too: with the focus, the keys
+// move a pointer drawn over the graph and Enter picks as a click does.
 class GraphPicture : public QWidget
 {
 public:
@@ -60,10 +66,22 @@ public:
     {
         setMouseTracking(true);
         setFixedSize(GraphSize);
+        setFocusPolicy(Qt::StrongFocus);
+        ui::KeepEnter(this);
     }
 
     std::function<void(int x)> pointed;
     std::function<void()> clicked;
+    std::function<void()> focused;
+    // A key other than Enter; true when it moved the pointer.
+    std::function<bool(int key)> keyed;
+
+    // Where the pointed sample lies, drawn while the graph has the focus; -1 for nowhere.
+    void setPointer(int x)
+    {
+        m_pointer = x;
+        update();
+    }
 
     // The marks between the plot's top and bottom.
     void setMarks(QList<GraphMark> marks, int top, int bottom)
@@ -99,6 +117,32 @@ protected:
             painter.drawText(box, Qt::AlignCenter, mark.caption);
             captionTop += box.height() + 4;
         }
+        if (hasFocus()) {
+            if (m_pointer >= 0) {
+                painter.setPen(QPen(PointerColour, 1));
+                painter.drawLine(m_pointer, m_top, m_pointer, m_bottom);
+            }
+            painter.setPen(QPen(PointerColour, 1, Qt::DotLine));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            clicked();
+        else if (!keyed(event->key()))
+            QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        focused();
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void mouseMoveEvent(QMouseEvent* event) override { pointed(event->position().toPoint().x()); }
     // The pointer's place is taken again at the press, so a click picks what lies under it.
@@ -115,7 +159,9 @@ protected:
 
 private:
     static constexpr QColor MarkColour{0, 128, 0};
+    static constexpr QColor PointerColour{0, 0, 0};
     const QImage& m_picture;
+    int m_pointer = -1;
     QList<GraphMark> m_marks;
     int m_top = 0;
     int m_bottom = 0;
@@ -186,12 +232,14 @@ public:
     }
 };
 
-// The table's keys: Delete and Insert do nothing, Return moves down as the arrow does, and Down or
-// Tab on the last row are swallowed, so that no row is ever appended.
+// The table's keys: Delete and Insert do nothing, Return picks the row (enterPicks, true when it
+// did) or, while the table is edited, moves down as the arrow does, and Down or Tab on the last row
+// are swallowed, so that no row is ever appended.
 class TableKeys : public QObject
 {
 public:
-    TableKeys(QTableView* grid, const ThresholdTable* table) : QObject(grid), m_grid(grid), m_table(table)
+    TableKeys(QTableView* grid, const ThresholdTable* table, std::function<bool()> enterPicks)
+        : QObject(grid), m_grid(grid), m_table(table), m_enterPicks(std::move(enterPicks))
     {
         grid->installEventFilter(this);
     }
@@ -212,6 +260,8 @@ protected:
             return onLastRow;
         case Qt::Key_Return:
         case Qt::Key_Enter: {
+            if (m_enterPicks())
+                return true;
             if (!onLastRow) {
                 const QModelIndex current = m_grid->currentIndex();
                 m_grid->setCurrentIndex(current.sibling(current.row() + 1, current.column()));
@@ -226,6 +276,7 @@ protected:
 private:
     QTableView* m_grid;
     const ThresholdTable* m_table;
+    std::function<bool()> m_enterPicks;
 };
 
 QPushButton* MakeButton(const QString& caption, const char* name, const QString& hint = {},
@@ -242,6 +293,7 @@ QPushButton* MakeButton(const QString& caption, const char* name, const QString&
 QLabel* MakePicture(const char* picture, int size, const QString& hint = {})
 {
     auto* label = new QLabel;
+    label->setObjectName(QLatin1String(picture));
     label->setPixmap(ui::Picture(QLatin1String(picture))
                          .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     label->setToolTip(hint);
@@ -343,13 +395,20 @@ void TfrmFCLimiar::buildControls()
         dbInfo->setColumnWidth(column, width);
     dbInfo->horizontalHeader()->setMinimumSectionSize(20);
     dbInfo->horizontalHeader()->setSectionResizeMode(ThresholdTable::FC, QHeaderView::Stretch);
-    new TableKeys(dbInfo, m_table);
+    new TableKeys(dbInfo, m_table, [this] {
+        if (m_editMode)
+            return false;
+        pickFromRow();
+        return true;
+    });
     connect(dbInfo, &QTableView::doubleClicked, this, &TfrmFCLimiar::pickFromRow);
 
     auto* graph = new GraphPicture(m_picture, this);
     graph->setObjectName(QStringLiteral("imGfc"));
     graph->pointed = [this](int x) { pointAt(x); };
     graph->clicked = [this] { pickFromGraph(); };
+    graph->keyed = [this](int key) { return movePointer(key); };
+    graph->focused = [this] { pointerToTable(); };
     imGfc = graph;
 
     auto* middle = new QHBoxLayout;
@@ -457,10 +516,7 @@ QWidget* TfrmFCLimiar::buildTableStrip()
     cpFCGrafico->setFocusPolicy(Qt::NoFocus);
     row->addWidget(cpFCGrafico);
     row->addSpacing(8);
-    row->addWidget(MakePicture(
-        "imTip", 20,
-        QStringLiteral(
-            "Clique com o mouse sobre o gráfico para definir a Frequência Cardíaca do Limiar Anaeróbio")));
+    row->addWidget(MakePicture("imTip", 20, pickHint));
     return strip;
 }
 
@@ -514,6 +570,7 @@ void TfrmFCLimiar::DesenharGrafico()
     m_picture = WhiteBitmap(GraphSize);
     DrawGraph(m_picture, GraphMode::Live, m_dados, *m_graph, GraphOutput::Screen);
     showSuggestion();
+    showPointer();
 }
 
 void TfrmFCLimiar::suggest()
@@ -545,7 +602,36 @@ void TfrmFCLimiar::showSuggestion()
 
 void TfrmFCLimiar::pointAt(int x)
 {
-    const int n = SampleUnderPointer(x, *m_graph, m_samplingPeriod);
+    pointAtSample(SampleUnderPointer(x, *m_graph, m_samplingPeriod));
+}
+
+bool TfrmFCLimiar::movePointer(int key)
+{
+    const std::optional<int> next = PointerAfterKey(key, m_pointed, m_dados.NumAmostras, m_samplingPeriod);
+    if (next)
+        pointAtSample(*next);
+    return next.has_value();
+}
+
+void TfrmFCLimiar::pointerToTable()
+{
+    // The keyboard starts from the table's row, which the pointer has followed while browsing.
+    if (m_pointed < 1 || m_pointed > m_dados.NumAmostras) {
+        const QModelIndex current = dbInfo->currentIndex();
+        if (current.isValid() && current.row() < m_dados.NumAmostras)
+            pointAtSample(current.row() + 1);
+    }
+}
+
+void TfrmFCLimiar::showPointer()
+{
+    static_cast<GraphPicture*>(imGfc)->setPointer(GraphXOfSample(m_pointed, *m_graph, m_samplingPeriod));
+}
+
+void TfrmFCLimiar::pointAtSample(int n)
+{
+    m_pointed = n;
+    showPointer();
     cpFCGrafico->setText(QString::number(PointedHeartRate(m_dados, n)));
     if (m_editMode || m_table->rowCount() == 0)
         return;

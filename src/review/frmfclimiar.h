@@ -63,6 +63,12 @@ private:
     // The pointer over the graph at x: its sample's heart rate, and the table follows outside
     // edit mode.
     void pointAt(int x);
+    void pointAtSample(int n);
+    // A key on the graph moves the pointer (PointerAfterKey); false for other keys.
+    bool movePointer(int key);
+    // The graph takes the focus: the pointer starts at the table's row.
+    void pointerToTable();
+    void showPointer();
     // A click on the graph picks the pointed heart rate for the chosen threshold.
     void pickFromGraph();
     // A double-click on a table row picks its heart rate.
@@ -95,6 +101,7 @@ private:
     ThresholdTable* m_table;
     bool m_editMode = false;
     bool m_closeAllowed = false;
+    int m_pointed = 0; // the sample the graph's pointer is on
     std::optional<SuggestedThresholds> m_suggestion;
 
     QRadioButton* rbFCLimiar1 = nullptr;

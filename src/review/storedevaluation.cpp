@@ -1,6 +1,6 @@
 #include "review/storedevaluation.h"
 
-#include "core/format.h"
+#include "core/observation.h"
 #include "review/frmfclimiar.h"
 #include "store/datamodule.h"
 #include "ui/centeronmain.h"
@@ -32,8 +32,6 @@ void ReadHeader(const TableModel& rows, int row, TDados& dados)
     dados.Peso = real("Peso");
     dados.Gordura = real("Gordura");
     dados.Individuo = value("Individuo").toString();
-    const QString observacao = value("Observacao").toString();
-    dados.Observacao = observacao.left(observacao.indexOf(u'|'));
     dados.CargaMaxAtingida = real("CargaMaxAtingida");
     dados.CargaMaxAmostra = whole("CargaMaxAmostra");
     dados.CargaMaxTempoMin = real("CargaMaxTempoMin");
@@ -99,9 +97,10 @@ bool LoadStoredEvaluation(TfrmDM& dm, int avaliacao, int configuredPeriod, TDado
         rows.value(row, QStringLiteral("TipoErgometro")).toString() == QLatin1String("CICLO") ? u'C' : u'E';
     protocolo.UnidCarga = rows.value(row, QStringLiteral("UnidCarga")).toString();
 
-    const QString observacao = rows.value(row, QStringLiteral("Observacao")).toString();
-    const qsizetype bar = observacao.indexOf(u'|');
-    settings.ic = bar < 0 ? 0 : ParseNumber(observacao.mid(bar + 1)).value_or(0);
+    const StoredObservation observation =
+        SplitObservation(rows.value(row, QStringLiteral("Observacao")).toString());
+    dados.Observacao = observation.note;
+    settings.ic = observation.ic();
     settings.heartRateAutomatic =
         rows.value(row, QStringLiteral("AquisicaoFC")).toString() != QLatin1String("MANUAL");
     settings.veCorrection = 1.0;

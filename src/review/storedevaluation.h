@@ -9,10 +9,10 @@ class TfrmDM;
 // A stored evaluation brought back into the records, so that it can be corrected and stored again.
 
 // Loads evaluation `avaliacao` (a row of the evaluation list): its samples, its header as stored
-// (the observation without the calibration index after "|") and its protocol, with the ergometer
-// and load unit it was tested with. The store settings get the recorded calibration index, the
-// heart-rate acquisition it was tested with, the re-save flag, no VE correction and no heart-rate
-// log (the log of that test is not in memory), and the sampling period of its samples
+// (the observation without the calibration index, SplitObservation) and its protocol, with the
+// ergometer and load unit it was tested with. The store settings get the recorded calibration
+// index, the heart-rate acquisition it was tested with, the re-save flag, no VE correction and no
+// heart-rate log (the log of that test is not in memory), and the sampling period of its samples
 // (configuredPeriod when it has a single sample). False when the evaluation is not in the list or
 // has no samples, and when its samples cannot be read (reported).
 bool LoadStoredEvaluation(TfrmDM& dm, int avaliacao, int configuredPeriod, TDados& dados,

@@ -1,8 +1,8 @@
 #include "review/storeevaluation.h"
 
 #include "core/endoftest.h"
-#include "core/format.h"
 #include "core/formulas.h"
+#include "core/observation.h"
 #include "core/rounding.h"
 #include "store/databasefault.h"
 #include "store/datamodule.h"
@@ -57,7 +57,7 @@ EvaluationRowExtras RowExtras(const TDados& dados, const TProtocolo& protocolo, 
     x.TipoTeste = TipoTesteText(tipo);
     x.TipoErgometro = protocolo.TipoErgometro == u'C' ? QStringLiteral("CICLO") : QStringLiteral("ESTEIRA");
     x.AquisicaoFC = settings.heartRateAutomatic ? QStringLiteral("AUTOMÁTICA") : QStringLiteral("MANUAL");
-    x.Observacao = dados.Observacao + u'|' + Trim(Format("%10.6f", settings.ic));
+    x.Observacao = JoinObservation(dados.Observacao, settings.ic);
     x.UnidCarga = protocolo.UnidCarga;
     x.FCMaximaIdade = FCMaximaIdade(protocolo.TipoErgometro, dados.Idade, dados.Individuo);
     x.CargaMaxTempoSeg = SampleAt(dados, dados.CargaMaxAmostra).TempoTotal;

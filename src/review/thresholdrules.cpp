@@ -5,8 +5,9 @@
 #include "core/rounding.h"
 #include "graphs/grafico.h"
 
+#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <qnamespace.h>
 
 namespace {
 
@@ -57,6 +58,37 @@ int GraphXOfSample(int n, const TGrafico& graph, int samplingPeriod)
     if (!(pixelsPerSecond > 0))
         return -1;
     return int(std::lround(graph.geometry.left + double(n) * samplingPeriod * pixelsPerSecond));
+}
+
+std::optional<int> PointerAfterKey(int key, int current, int count, int samplingPeriod)
+{
+    if (count <= 0)
+        return std::nullopt;
+    const int minute = samplingPeriod > 0 ? std::max(60 / samplingPeriod, 1) : 1;
+    int next = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        next = current - 1;
+        break;
+    case Qt::Key_Right:
+        next = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        next = current - minute;
+        break;
+    case Qt::Key_PageDown:
+        next = current + minute;
+        break;
+    case Qt::Key_Home:
+        next = 1;
+        break;
+    case Qt::Key_End:
+        next = count;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return std::clamp(next, 1, count);
 }
 
 int PointedHeartRate(const TDados& dados, int n)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct TGrafico;
 
@@ -22,6 +23,11 @@ int SampleUnderPointer(int x, const TGrafico& graph, int samplingPeriod);
 // Where sample n lies on the graph as last drawn, the other way round from SampleUnderPointer;
 // -1 while nothing has been drawn.
 int GraphXOfSample(int n, const TGrafico& graph, int samplingPeriod);
+
+// Where a key moves the graph's pointer from sample `current` (0 before it was put anywhere) among
+// `count` samples: Left and Right one sample, Page Up and Page Down a minute, Home and End the first
+// and the last; always a sample from 1 to count. Nothing for other keys or without samples.
+std::optional<int> PointerAfterKey(int key, int current, int count, int samplingPeriod);
 
 // The heart rate shown for sample n: 0 for a number the record does not hold (samples after the
 // last one are empty, and nothing beyond the record's capacity is read).

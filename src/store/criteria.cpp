@@ -39,22 +39,24 @@ namespace {
 
 enum class CriterionOperator { Equal = 0, StartsWith = 1, Contains = 2, AtLeast = 3, AtMost = 4 };
 
+bool Ordered(CriterionOperator op)
+{
+    return op == CriterionOperator::Equal || op == CriterionOperator::AtLeast ||
+           op == CriterionOperator::AtMost;
+}
+
 // Reals of the table itself and whole numbers compare their values, dates their days: as texts,
 // "9" would come after "30" and "01/04/2024" before "14/03/2024".
-enum class Comparison { Text, Number, Date };
-
-Comparison ComparisonOf(const FieldDef& field)
+bool NumberField(const FieldDef& field)
 {
-    if (field.kind == ColumnKind::Integer ||
-        (field.kind == ColumnKind::Real && field.source == FieldSource::Column))
-        return Comparison::Number;
-    return field.kind == ColumnKind::Date ? Comparison::Date : Comparison::Text;
+    return field.kind == ColumnKind::Integer ||
+           (field.kind == ColumnKind::Real && field.source == FieldSource::Column);
 }
 
 struct ActiveCriterion
 {
     int field;
-    Comparison comparison;
+    OperandKind kind;
     CriterionOperator op;
     QString operand;
     double number = 0;
@@ -66,12 +68,6 @@ std::optional<CriterionOperator> OperatorOf(const QString& value)
     if (value.isEmpty() || value.front() < u'0' || value.front() > u'4')
         return std::nullopt;
     return static_cast<CriterionOperator>(value.front().unicode() - u'0');
-}
-
-bool Ordered(CriterionOperator op)
-{
-    return op == CriterionOperator::Equal || op == CriterionOperator::AtLeast ||
-           op == CriterionOperator::AtMost;
 }
 
 template <typename T> bool Compare(CriterionOperator op, const T& stored, const T& operand)
@@ -90,18 +86,18 @@ template <typename T> bool Compare(CriterionOperator op, const T& stored, const 
     return true;
 }
 
-bool MeetsCriterion(const ActiveCriterion& c, const QVariant& value, const QString& candidate)
+bool MeetsCriterion(const ActiveCriterion& c, const FieldDef& field, const QVariant& value,
+                    const QString& candidate)
 {
-    if (c.comparison == Comparison::Number) {
-        if (Ordered(c.op))
-            return Compare(c.op, value.toDouble(), c.number);
-        return c.op == CriterionOperator::StartsWith ? Trim(candidate).startsWith(c.operand)
-                                                     : candidate.contains(c.operand);
-    }
-    if (c.comparison == Comparison::Date && Ordered(c.op)) {
+    if (c.kind == OperandKind::Number)
+        return Compare(c.op, value.toDouble(), c.number);
+    if (c.kind == OperandKind::Date) {
         const QDate stored = DateFromSql(value).date();
         return stored.isValid() && Compare(c.op, stored, c.date);
     }
+    if (NumberField(field))
+        return c.op == CriterionOperator::StartsWith ? Trim(candidate).startsWith(c.operand)
+                                                     : candidate.contains(c.operand);
     switch (c.op) {
     case CriterionOperator::Equal:
         return candidate.compare(c.operand, Qt::CaseInsensitive) == 0;
@@ -117,27 +113,44 @@ bool MeetsCriterion(const ActiveCriterion& c, const QVariant& value, const QStri
     return true;
 }
 
-// The entry's criterion, read once for all rows; nothing when its operand does not read as the
-// number or date it is compared with (the entry is then dropped).
+// The entry's criterion, read once for all rows; nothing when its operand does not read as what
+// it is compared with (the entry is then dropped).
 std::optional<ActiveCriterion> ReadCriterion(int field, const FieldDef& def, CriterionOperator op,
                                              const QString& operand)
 {
-    ActiveCriterion c{field, ComparisonOf(def), op, operand, 0, QDate()};
-    if (c.comparison == Comparison::Number) {
-        const std::optional<double> parsed = ParseNumber(operand);
-        if (!parsed)
-            return std::nullopt;
-        c.number = *parsed;
-    } else if (c.comparison == Comparison::Date && Ordered(op)) {
-        const std::optional<QDate> parsed = ParseDate(operand);
-        if (!parsed)
-            return std::nullopt;
-        c.date = *parsed;
-    }
+    ActiveCriterion c{field, CriterionOperandKind(def, static_cast<int>(op)), op, operand, 0, QDate()};
+    if (!OperandReads(c.kind, operand))
+        return std::nullopt;
+    if (c.kind == OperandKind::Number)
+        c.number = *ParseNumber(operand);
+    else if (c.kind == OperandKind::Date)
+        c.date = *ParseDate(operand);
     return c;
 }
 
 } // namespace
+
+OperandKind CriterionOperandKind(const FieldDef& field, int operatorDigit)
+{
+    if (!Ordered(static_cast<CriterionOperator>(operatorDigit)))
+        return OperandKind::Text;
+    if (NumberField(field))
+        return OperandKind::Number;
+    return field.kind == ColumnKind::Date ? OperandKind::Date : OperandKind::Text;
+}
+
+bool OperandReads(OperandKind kind, const QString& operand)
+{
+    switch (kind) {
+    case OperandKind::Number:
+        return ParseNumber(operand).has_value();
+    case OperandKind::Date:
+        return ParseDate(operand).has_value();
+    case OperandKind::Text:
+        break;
+    }
+    return true;
+}
 
 QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& fields,
                                QList<QVariantList> rows, Criteria& criteria)
@@ -164,7 +177,7 @@ QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& 
         bool accepted = true;
         for (const ActiveCriterion& c : active) {
             const QVariant& value = row[c.field];
-            if (!MeetsCriterion(c, value, DisplayText(fields[c.field], value))) {
+            if (!MeetsCriterion(c, fields[c.field], value, DisplayText(fields[c.field], value))) {
                 accepted = false;
                 break;
             }

@@ -29,15 +29,23 @@ private:
     QList<QPair<QString, QString>> m_entries;
 };
 
+// What a criterion's operand must read as: real columns of the table itself and whole-number
+// fields compare their value with a number (decimal comma), date fields their day with a date
+// "dd/mm/yyyy", for equal, at-least and at-most (operator digits 0, 3 and 4); every other field and
+// operator compares texts, which any operand is.
+enum class OperandKind { Text, Number, Date };
+OperandKind CriterionOperandKind(const FieldDef& field, int operatorDigit);
+// Whether the operand reads as that kind.
+bool OperandReads(OperandKind kind, const QString& operand);
+
 // Filters the rows of a model with the criteria that name its fields (entries of other names are
 // left alone). Operator digits: 0 "Igual a", 1 "Inicia com", 2 "Contem", 3 "Maior ou Igual que",
-// 4 "Menor ou Igual que". Real columns of the table itself and whole-number fields compare their
-// value with the operand read as a number (starts-with and contains use the shown text, exact
-// case); date fields compare their day with the operand read as "dd/mm/yyyy" for equal, at-least
-// and at-most. Every other field (lookups, texts), and dates for starts-with and contains, compare
+// 4 "Menor ou Igual que". Numbers and dates compare as CriterionOperandKind says; starts-with and
+// contains use the shown text (numbers in exact case). Every other field (lookups, texts) compares
 // the text the grid shows: equal and starts-with ignoring case, contains in upper case, at-least
-// and at-most in plain character order. An entry whose operand does not read as the number or
-// date it is compared with is dropped from the list before any row is judged; an entry without a
-// known operator digit restricts nothing. No entries: every row stays.
+// and at-most in plain character order. The criterion dialog takes no operand that does not read;
+// an entry with one all the same (set by other code) is dropped from the list before any row is
+// judged, and an entry without a known operator digit restricts nothing. No entries: every row
+// stays.
 QList<QVariantList> FilterRows(const QString& modelName, const QList<FieldDef>& fields,
                                QList<QVariantList> rows, Criteria& criteria);

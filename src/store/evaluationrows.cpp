@@ -69,6 +69,35 @@ constexpr std::array sampleFields{
     Field<&TAmostra::PFCLimiar>("PFCLimiar"),
 };
 
+const QString overlapLimit =
+    QStringLiteral("Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente");
+
+// Where each stored field of a sample is among the values of a stored row; -1 for a column that a
+// database of an older version lacks (its field stays 0).
+using SampleColumnIndexes = std::array<int, sampleFields.size()>;
+
+template <typename IndexOf> SampleColumnIndexes IndexesOfSampleColumns(const IndexOf& indexOf)
+{
+    SampleColumnIndexes columns{};
+    for (std::size_t i = 0; i < sampleFields.size(); ++i)
+        columns[i] = indexOf(sampleFields[i].column);
+    return columns;
+}
+
+// Sample NumAmostras + 1 of dados from one stored row (valueAt gives the row's value at an index);
+// nullptr when the record is full.
+template <typename ValueAt>
+TAmostra* AppendSample(TDados& dados, const SampleColumnIndexes& columns, const ValueAt& valueAt)
+{
+    if (dados.NumAmostras == MaxAmostras)
+        return nullptr;
+    TAmostra& amostra = dados.Amostras[++dados.NumAmostras];
+    for (std::size_t i = 0; i < sampleFields.size(); ++i)
+        if (columns[i] >= 0)
+            sampleFields[i].set(amostra, valueAt(columns[i]));
+    return &amostra;
+}
+
 // Placeholders named after the columns: Qt binds a ready-made name about twice as fast as a
 // position (it formats a name for every positional bind), and binding is most of the cost.
 QStringList SamplePlaceholders()
@@ -238,21 +267,39 @@ Outcome ReadSamples(const QSqlDatabase& db, int avaliacao, TDados& dados)
     query.setForwardOnly(true);
     if (Outcome ran = Run(query, SamplesSelectStatement(), {avaliacao}); !ran)
         return ran;
-    // Columns a database of an older version lacks stay 0.
-    std::array<int, sampleFields.size()> columns{};
     const QSqlRecord record = query.record();
-    for (std::size_t i = 0; i < sampleFields.size(); ++i)
-        columns[i] = record.indexOf(QLatin1String(sampleFields[i].column));
-
+    const SampleColumnIndexes columns =
+        IndexesOfSampleColumns([&](const char* column) { return record.indexOf(QLatin1String(column)); });
     while (query.next()) {
-        if (dados.NumAmostras == MaxAmostras)
-            return Outcome::failure(QStringLiteral(
-                "Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente"));
-        TAmostra& amostra = dados.Amostras[++dados.NumAmostras];
-        for (std::size_t i = 0; i < sampleFields.size(); ++i)
-            if (columns[i] >= 0)
-                sampleFields[i].set(amostra, query.value(columns[i]));
-        amostra.pVO2CARGA = ShownPVO2Carga(amostra.VO2RelCarga, vo2Maximo).value_or(0);
+        TAmostra* amostra = AppendSample(dados, columns, [&](int column) { return query.value(column); });
+        if (!amostra)
+            return Outcome::failure(overlapLimit);
+        amostra->pVO2CARGA = ShownPVO2Carga(amostra->VO2RelCarga, vo2Maximo).value_or(0);
+    }
+    return Outcome::success();
+}
+
+Outcome SamplesFromRows(const QList<FieldDef>& fields, const QList<QVariantList>& rows, TDados& dados)
+{
+    ClearDados(dados, ClearSamples, -1, MaxAmostras);
+    dados.NumAmostras = 0;
+
+    const auto indexOf = [&](QLatin1String name) {
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const SampleColumnIndexes columns =
+        IndexesOfSampleColumns([&](const char* column) { return indexOf(QLatin1String(column)); });
+    const int pVO2Carga = indexOf(QLatin1String("pVO2CARGA"));
+    for (const QVariantList& row : rows) {
+        TAmostra* amostra =
+            AppendSample(dados, columns, [&](int column) -> const QVariant& { return row[column]; });
+        if (!amostra)
+            return Outcome::failure(overlapLimit);
+        // Null where the grid shows nothing.
+        amostra->pVO2CARGA = pVO2Carga >= 0 ? row[pVO2Carga].toDouble() : 0;
     }
     return Outcome::success();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records.h"
+#include "store/fields.h"
 #include "store/outcome.h"
 
 #include <QSqlDatabase>
@@ -66,6 +67,10 @@ Outcome DeleteEvaluationRows(const QSqlDatabase& db, int avaliacao);
 // than 17280 samples: "Limite de sobreposição atingido!\rSelecione menos avaliações e tente
 // novamente", with the first 17280 loaded.
 Outcome ReadSamples(const QSqlDatabase& db, int avaliacao, TDados& dados);
+
+// The same from rows already read, whose values follow `fields` (the sample model's rows, with
+// pVO2CARGA as the grid shows it, null for nothing).
+Outcome SamplesFromRows(const QList<FieldDef>& fields, const QList<QVariantList>& rows, TDados& dados);
 
 // VO2Maximo of the stored evaluation; 0 when it is not stored.
 Outcome StoredVO2Maximo(const QSqlDatabase& db, int avaliacao, double& vo2Maximo);

@@ -1,6 +1,7 @@
 #include "store/fields.h"
 
 #include "core/format.h"
+#include "core/observation.h"
 #include "store/sqlvalues.h"
 
 namespace {
@@ -18,12 +19,6 @@ QString TipoEstagioText(const QString& stored)
 QString SexoText(const QString& stored)
 {
     return stored == u"M" ? QStringLiteral("MASCULINO") : QStringLiteral("FEMININO");
-}
-
-QString ObservacaoText(const QString& stored)
-{
-    const qsizetype bar = stored.indexOf(u'|');
-    return bar < 0 ? QString() : stored.left(bar);
 }
 
 QString TempoTotalText(qint64 seconds)
@@ -60,7 +55,7 @@ QString DisplayText(const FieldDef& field, const QVariant& value)
     case DisplayRule::Sexo:
         return SexoText(value.toString());
     case DisplayRule::Observacao:
-        return ObservacaoText(value.toString());
+        return SplitObservation(value.toString()).note;
     case DisplayRule::TempoTotal:
         return TempoTotalText(value.toLongLong());
     case DisplayRule::Plain:

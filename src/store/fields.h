@@ -12,8 +12,8 @@ enum class DisplayRule {
     TipoErgometro, // "C" -> "CICLO", anything else -> "ESTEIRA"
     TipoEstagio,   // "R" -> "Regular", anything else -> "Irregular"
     Sexo,          // "M" -> "MASCULINO", anything else -> "FEMININO"
-    Observacao, // the text before the first "|" (the calibration index after it is hidden); empty without "|"
-    TempoTotal, // seconds as "mm:ss"
+    Observacao,    // the note without the calibration index after its last "|" (SplitObservation)
+    TempoTotal,    // seconds as "mm:ss"
 };
 
 enum class FieldSource {

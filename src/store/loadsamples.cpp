@@ -1,14 +1,12 @@
 #include "store/loadsamples.h"
 
 #include "store/datamodule.h"
+#include "store/evaluationrows.h"
 
 Outcome CarregarAmostras(TfrmDM& dm, TDados& dados)
 {
-    TableModel* samples = dm.qAvaliacoesDados();
-    if (samples->rowCount() == 0) {
-        ClearDados(dados, ClearSamples, -1, MaxAmostras);
-        dados.NumAmostras = 0;
-        return Outcome::success();
-    }
-    return dm.LoadSamples(samples->value(0, QStringLiteral("Avaliacao")).toInt(), dados);
+    // The grid's rows are read already: reading the database again would double the wait for a
+    // long evaluation.
+    const TableModel& samples = *dm.qAvaliacoesDados();
+    return SamplesFromRows(samples.fields(), samples.rows(), dados);
 }

@@ -38,6 +38,7 @@ public:
     int findRow(const QString& field, const QVariant& value) const;
 
     // Values of every field (in fields() order) of every row.
+    const QList<QVariantList>& rows() const { return m_rows; }
     void setRows(QList<QVariantList> rows);
     void clear() { setRows({}); }
 

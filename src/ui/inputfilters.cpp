@@ -13,6 +13,8 @@
 namespace ui {
 namespace {
 
+const char* const keepsEnter = "aerionKeepsEnter";
+
 class EnterMovesOn : public QObject
 {
 public:
@@ -32,7 +34,8 @@ protected:
         if (!focus || focus != watched || focus->window() != m_window)
             return false;
         if (qobject_cast<QAbstractButton*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
-            qobject_cast<QTextEdit*>(focus) || qobject_cast<QAbstractItemView*>(focus))
+            qobject_cast<QTextEdit*>(focus) || qobject_cast<QAbstractItemView*>(focus) ||
+            focus->property(keepsEnter).toBool())
             return false;
         // Same order as Tab.
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
@@ -74,6 +77,11 @@ void InstallEnterMovesOn(QWidget* window)
 {
     // The filter sits on the application so it sees the key before the focused control does.
     qApp->installEventFilter(new EnterMovesOn(window));
+}
+
+void KeepEnter(QWidget* control)
+{
+    control->setProperty(keepsEnter, true);
 }
 
 void MakeUpperCase(QLineEdit* field)

@@ -8,9 +8,11 @@ class QLineEdit;
 // The station's input conventions, applied to each window's controls.
 namespace ui {
 
-// Enter moves the focus to the next control (push buttons, grids and multi-line fields keep
-// Enter for themselves).
+// Enter moves the focus to the next control (push buttons, grids, multi-line fields and the
+// controls marked by KeepEnter keep Enter for themselves).
 void InstallEnterMovesOn(QWidget* window);
+// A control that acts on Enter itself, which InstallEnterMovesOn then leaves alone.
+void KeepEnter(QWidget* control);
 
 // Registry text fields turn what is typed or pasted into upper case.
 void MakeUpperCase(QLineEdit* field);

@@ -60,8 +60,11 @@ private slots:
     void criterionDialog();
     void criteriaCompareNumbersAndDates_data();
     void criteriaCompareNumbersAndDates();
+    void unreadableCriteriaKeepTheDialogOpen_data();
+    void unreadableCriteriaKeepTheDialogOpen();
     void reopeningDropsTheCriteria();
     void graphLoadsTheSamplesOnce();
+    void loadedSamplesAreTheGridRows();
     void moreSamplesThanTheBufferHolds();
     void titlesThatDrawNothing_data();
     void titlesThatDrawNothing();
@@ -258,6 +261,67 @@ void TestFrmConsulta::criteriaCompareNumbersAndDates()
     QCOMPARE(m_station->dm->qAvaliacoesDados()->value(0, "Avaliacao").toInt(), browser->avaliacaoAtual());
 }
 
+void TestFrmConsulta::unreadableCriteriaKeepTheDialogOpen_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("criterion");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");   // empty: taken at once
+    QTest::addColumn<QString>("corrected"); // then typed instead, and taken
+
+    const QString date = "O valor informado para Data não é uma data válida!\r"
+                         "Informe o dia no formato dd/mm/aaaa (por exemplo 14/03/2024).";
+    const QString number = "O valor informado para %1 não é um número válido!\r"
+                           "Use a vírgula como separador decimal (por exemplo 63,5).";
+    QTest::newRow("a day February lacks") << 11 << 0 << "31/02/2024" << date << "29/02/2024";
+    QTest::newRow("the month in one digit") << 11 << 3 << "14/3/2024" << date << "14/03/2024";
+    QTest::newRow("a date in words") << 11 << 4 << "MARCO" << date << "31/03/2024";
+    QTest::newRow("a decimal point") << 14 << 3 << "63.5" << number.arg("Peso") << "63,5";
+    QTest::newRow("an age in words") << 12 << 0 << "TRINTA" << number.arg("Idade") << "30";
+    // Starts-with and contains compare the shown text, which any value is.
+    QTest::newRow("a date's beginning") << 11 << 1 << "14/3"
+                                        << ""
+                                        << "";
+    QTest::newRow("a weight's fragment") << 14 << 2 << "63.5"
+                                         << ""
+                                         << "";
+}
+
+void TestFrmConsulta::unreadableCriteriaKeepTheDialogOpen()
+{
+    QFETCH(int, column);
+    QFETCH(int, criterion);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QFETCH(QString, corrected);
+    m_station->store(1, m_station->esteira, 6, 30, QDate(2024, 3, 14));
+    m_station->store(2, m_station->esteira, 6, 40, QDate(2024, 4, 1));
+    auto browser = m_station->browser();
+    browser->show();
+    const TableModel& list = *m_station->dm->qAvaliacoes();
+    const QString name = list.componentName(list.fieldAt(column).name);
+    const qsizetype before = m_station->messages.messages().size();
+
+    bool stayedOpen = false;
+    ModalSteps steps({[&](QWidget* window) {
+        Answer(criterion, value, "btConfirmar")(window);
+        stayedOpen = window->isVisible();
+        if (stayedOpen)
+            Answer(criterion, corrected, "btConfirmar")(window);
+    }});
+    ClickTitle(Grid(*browser, "dbAvaliacoes"), column);
+    QCOMPARE(steps.done(), 1);
+    QCOMPARE(stayedOpen, !message.isEmpty());
+    QStringList shown;
+    for (const ui::Message& m : m_station->messages.messages().mid(before)) {
+        QCOMPARE(m.caption, "Atenção");
+        shown.append(m.text);
+    }
+    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_station->dm->slCriterios().value(name),
+             QString::number(criterion) + (message.isEmpty() ? value : corrected));
+}
+
 void TestFrmConsulta::reopeningDropsTheCriteria()
 {
     m_station->store(1, m_station->esteira, 6, 9);
@@ -297,6 +361,31 @@ void TestFrmConsulta::graphLoadsTheSamplesOnce()
     QCOMPARE(browser->loadsDone(), 2);
     QCOMPARE(browser->dados().NumAmostras, 40);
     QCOMPARE(browser->grafico().vertical.series[1].shortName, "(Km/h)");
+}
+
+void TestFrmConsulta::loadedSamplesAreTheGridRows()
+{
+    // Every stored quantity distinct (FillSample), pVO2CARGA worked out from VO2Maximo.
+    m_station->addEvaluation(1, 30, false);
+    m_station->addEvaluation(2, 20, true);
+    auto browser = m_station->browser();
+    browser->show();
+    auto stored = std::make_unique<TDados>();
+    for (int n : {1, 2}) {
+        QVERIFY(browser->selectAvaliacao(n));
+        QVERIFY(browser->CarregarAmostras());
+        QVERIFY(m_station->dm->LoadSamples(n, *stored));
+        QCOMPARE(browser->dados().NumAmostras, stored->NumAmostras);
+        for (int k = -1; k <= MaxAmostras; ++k)
+            if (!(browser->dados().Amostras[k] == stored->Amostras[k]))
+                QFAIL(qPrintable(QStringLiteral("evaluation %1, sample %2 differs").arg(n).arg(k)));
+    }
+
+    // The buffer is filled from the rows the grid shows, not from a second reading of the database.
+    RawDb(m_station->paths.databaseFile).exec("UPDATE AVALIACOESDADOS SET VE = 99 WHERE Avaliacao = 2");
+    QVERIFY(browser->CarregarAmostras());
+    QCOMPARE(browser->dados().Amostras[3].VE, 8.003);
+    QCOMPARE(m_station->dm->qAvaliacoesDados()->value(2, "VE").toDouble(), 8.003);
 }
 
 void TestFrmConsulta::moreSamplesThanTheBufferHolds()

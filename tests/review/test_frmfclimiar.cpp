@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -50,6 +51,9 @@ private slots:
     void opensWithTheEvaluation();
     void pickOnTheGraph();
     void pickByDoubleClick();
+    void enterOnARowPicks();
+    void graphPointerKeys_data();
+    void graphPointerKeys();
     void pointingOutsideTheSamples();
     void pointerMapping_data();
     void pointerMapping();
@@ -208,6 +212,95 @@ void TestFrmFCLimiar::pickByDoubleClick()
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(edit("cpFCLimiar2")->text(), QString("07")); // as the table shows it
     QCOMPARE(m_dados->FCLimiarAmostra, 7);
+}
+
+void TestFrmFCLimiar::enterOnARowPicks()
+{
+    openDialog();
+    m_dialog->findChild<QRadioButton*>("rbFCLimiar2")->setChecked(true);
+    grid()->setFocus();
+    grid()->setCurrentIndex(grid()->model()->index(6, ThresholdTable::VE));
+    QTest::keyClick(grid(), Qt::Key_Return);
+    QCOMPARE(edit("cpFCLimiar2")->text(), QString::number(HeartRate(7)));
+    QCOMPARE(m_dados->FCLimiarAmostra, 7);
+    QCOMPARE(grid()->currentIndex().row(), 6);
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(m_messages->messages().isEmpty());
+
+    // While the table is edited, Enter moves down and picks nothing.
+    button("btEditarTabela")->click();
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Return);
+    QCOMPARE(grid()->currentIndex().row(), 7);
+    QCOMPARE(m_dados->FCLimiarAmostra, 7);
+
+    // The tip says how, for the mouse and for the keyboard.
+    const auto* tip = m_dialog->findChild<QLabel*>("imTip");
+    QVERIFY(tip);
+    const QString hint = tip->toolTip();
+    QVERIFY(hint.startsWith(
+        "Clique com o mouse sobre o gráfico para definir a Frequência Cardíaca do Limiar Anaeróbio\n"));
+    QVERIFY(hint.contains("Enter numa linha da tabela define a FC Limiar escolhida"));
+    QVERIFY(hint.contains("as setas"));
+}
+
+void TestFrmFCLimiar::graphPointerKeys_data()
+{
+    QTest::addColumn<int>("tableRow"); // where the table stands when the graph takes the focus
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("sample");
+    QTest::newRow("from the table's row") << 4 << QList<int>{} << 5;
+    QTest::newRow("right") << 4 << QList<int>{Qt::Key_Right, Qt::Key_Right} << 7;
+    QTest::newRow("left stops at the first")
+        << 1 << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left} << 1;
+    QTest::newRow("right stops at the last") << 17 << QList<int>{Qt::Key_Right} << 18;
+    QTest::newRow("page down: a minute") << 0 << QList<int>{Qt::Key_PageDown} << 7;
+    QTest::newRow("page up stops at the first") << 3 << QList<int>{Qt::Key_PageUp} << 1;
+    QTest::newRow("end") << 3 << QList<int>{Qt::Key_End} << 18;
+    QTest::newRow("home") << 9 << QList<int>{Qt::Key_End, Qt::Key_Home} << 1;
+}
+
+void TestFrmFCLimiar::graphPointerKeys()
+{
+    QFETCH(int, tableRow);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, sample);
+    openDialog();
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    grid()->setCurrentIndex(grid()->model()->index(tableRow, 0));
+    graph()->setFocus();
+    for (int key : keys)
+        QTest::keyClick(graph(), Qt::Key(key));
+    QCOMPARE(edit("cpFCGrafico")->text(), QString::number(HeartRate(sample)));
+    QCOMPARE(grid()->currentIndex().row(), sample - 1);
+    // The pointer is drawn where the sample lies.
+    const QImage shown = graph()->grab().toImage();
+    QCOMPARE(shown.pixelColor(xOfSample(sample), m_dialog->graph().geometry.plotBottom - 2),
+             QColor(Qt::black));
+
+    QTest::keyClick(graph(), Qt::Key_Return);
+    QCOMPARE(edit("cpFCLimiar1")->text(), QString::number(HeartRate(sample)));
+    QCOMPARE(m_dados->FCLimiar1Amostra, sample);
+    QCOMPARE(QApplication::focusWidget(), graph()); // Enter picked instead of moving on
+    QVERIFY(m_messages->messages().isEmpty());
+
+    if (const QString shots = qEnvironmentVariable("AERION_SHOTS_DIR");
+        !shots.isEmpty() && QTest::currentDataTag() == QLatin1String("right")) {
+        QDir().mkpath(shots);
+        QVERIFY(m_dialog->grab().save(QDir(shots).filePath("frmfclimiar-teclado.png")));
+    }
+
+    // In edit mode the keys still point, but Enter picks nothing.
+    button("btEditarTabela")->click();
+    graph()->setFocus();
+    QTest::keyClick(graph(), Qt::Key_Home);
+    QCOMPARE(edit("cpFCGrafico")->text(), QString::number(HeartRate(1)));
+    QTest::keyClick(graph(), Qt::Key_Return);
+    QCOMPARE(texts(),
+             QStringList{"Para selecionar a FC Limiar os dados da Avaliação (tabela ao lado) não devem "
+                         "estar em modo de Edição!\rSalve ou Cancele as Alterações"});
+    QCOMPARE(m_dados->FCLimiar1Amostra, sample);
 }
 
 void TestFrmFCLimiar::pointingOutsideTheSamples()

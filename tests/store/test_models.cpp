@@ -11,8 +11,8 @@ private slots:
     void init();
     void cleanup();
 
-    void observacaoShowsTheTextBeforeTheBar_data();
-    void observacaoShowsTheTextBeforeTheBar();
+    void observacaoShowsTheTextBeforeTheLastBar_data();
+    void observacaoShowsTheTextBeforeTheLastBar();
     void tempoTotalShowsMinutesAndSeconds_data();
     void tempoTotalShowsMinutesAndSeconds();
     void pVO2CargaIsCappedAndEmptyWithoutMaximum_data();
@@ -55,7 +55,7 @@ void TestModels::storeEvaluation(int avaliacao, double vo2Maximo, const QString&
     QVERIFY(m_store->dm.StoreEvaluationRows(*dados, extras, EvaluationWrite::Append));
 }
 
-void TestModels::observacaoShowsTheTextBeforeTheBar_data()
+void TestModels::observacaoShowsTheTextBeforeTheLastBar_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
@@ -64,12 +64,12 @@ void TestModels::observacaoShowsTheTextBeforeTheBar_data()
     QTest::newRow("only the index") << "|0.027000"
                                     << "";
     QTest::newRow("bar in the observation") << "A|B|0.027000"
-                                            << "A";
-    QTest::newRow("no bar") << "TEXTO SEM INDICE"
-                            << "";
+                                            << "A|B";
+    QTest::newRow("no bar: all observation") << "TEXTO SEM INDICE"
+                                             << "TEXTO SEM INDICE";
 }
 
-void TestModels::observacaoShowsTheTextBeforeTheBar()
+void TestModels::observacaoShowsTheTextBeforeTheLastBar()
 {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
