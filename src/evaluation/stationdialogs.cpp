@@ -106,15 +106,15 @@ StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent)
     return services;
 }
 
-bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
+TestFate StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
 {
     const RunSettings run = RunSettings::Read(StationSettings::current(), false, false);
     // Cancelling the threshold dialog discards the test once the evaluator confirms it there.
-    if (!DetermineThresholdsAfterTest(finished.dados, finished.protocolo, run.samplingPeriod, &window))
-        return true;
+    if (!DetermineThresholdsAfterTest(finished.dados, finished.protocolo, finished.samplingPeriod, &window))
+        return TestFate::Discarded;
 
     StoreSettings settings;
-    settings.samplingPeriod = run.samplingPeriod;
+    settings.samplingPeriod = finished.samplingPeriod;
     settings.ic = run.ic;
     settings.heartRateAutomatic = window.heartRateAutomatic();
     settings.heartRateLog = window.heartRateLog();
@@ -130,5 +130,14 @@ bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished
             ExportarAposTeste(window.dataModule(), dados.Avaliacao, modelo, Paths().templatesFolder,
                               Paths().exportFolder, &window);
         };
-    return StoreEvaluation(finished.dados, finished.protocolo, settings, services) != StoreResult::Failed;
+    switch (StoreEvaluation(finished.dados, finished.protocolo, settings, services)) {
+    case StoreResult::Stored:
+        return TestFate::Stored;
+    case StoreResult::NoSamples:
+    case StoreResult::Cancelled:
+        return TestFate::Discarded;
+    case StoreResult::Failed:
+        break;
+    }
+    return TestFate::Kept;
 }

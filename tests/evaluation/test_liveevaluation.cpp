@@ -1,15 +1,20 @@
 // "Nova" from the set-up to the end step, with stand-ins for the window, the dialogs and the
 // Interface: every way a run can start, be abandoned and end, and what it leaves behind.
 
+#include "evaluation/acquisitionjournal.h"
 #include "evaluation/liveevaluation.h"
+#include "filesizelimit.h"
 #include "runfixture.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "support/messagerecorder.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
+
+Q_DECLARE_METATYPE(TestFate)
 
 class TestLiveEvaluation : public QObject
 {
@@ -30,6 +35,9 @@ private slots:
     void shellComesBackAfterAFailedHandOff();
     void stageWindowInterruptsInsideItsHandler();
     void requestsOnlyWhileCollecting();
+    void journalFollowsTheTestsFate_data();
+    void journalFollowsTheTestsFate();
+    void journalWarningWhileTheDiskRefuses();
 
 private:
     // A run of a two-stage cycle protocol (2 x 60 s) set up and started, T = 10.
@@ -81,7 +89,7 @@ void TestLiveEvaluation::init()
             QCOMPARE(finished.setup.avaliadoNome, QStringLiteral("ANA PAULA"));
             QCOMPARE(finished.heartRateLog.first(), QStringLiteral("SeqAmostra;VE;FC; FCMed"));
         }();
-        return true;
+        return TestFate::Stored;
     });
 }
 
@@ -251,7 +259,8 @@ void TestLiveEvaluation::noSamplesNoHandOff()
 
 void TestLiveEvaluation::shellComesBackAfterAFailedHandOff()
 {
-    m_evaluation->setEndOfTest([](const FinishedEvaluation&) -> bool { throw std::runtime_error("store failed"); });
+    m_evaluation->setEndOfTest(
+        [](const FinishedEvaluation&) -> TestFate { throw std::runtime_error("store failed"); });
     startRun();
     m_evaluation->requestEnd();
     m_clock->advance(15000);
@@ -289,6 +298,83 @@ void TestLiveEvaluation::requestsOnlyWhileCollecting()
     // The stage window's load goes to the panel only outside recovery.
     m_dialogs.events.countdownEnded(QStringLiteral("100,00"));
     QCOMPARE(m_window.text(LiveValue::Carga), QStringLiteral("0"));
+}
+
+void TestLiveEvaluation::journalFollowsTheTestsFate_data()
+{
+    QTest::addColumn<TestFate>("fate");
+    QTest::newRow("stored") << TestFate::Stored;
+    QTest::newRow("discarded by the evaluator") << TestFate::Discarded;
+    QTest::newRow("store failed") << TestFate::Kept;
+}
+
+void TestLiveEvaluation::journalFollowsTheTestsFate()
+{
+    QFETCH(TestFate, fate);
+    const QString file = JournalFile(Paths().configFolder);
+    m_evaluation->setJournalFile(file);
+    m_evaluation->setEndOfTest([fate](const FinishedEvaluation&) { return fate; });
+    startRun();
+    feedUntil(35);
+    QVERIFY(QFile::exists(file));
+    m_evaluation->requestEnd();
+    feedUntil(36);
+    QVERIFY(!m_evaluation->collecting());
+
+    QCOMPARE(QFile::exists(file), fate == TestFate::Kept);
+    const QStringList aside =
+        QDir(Paths().configFolder).entryList({QStringLiteral("AvaliacaoEmCurso-*")}, QDir::Files);
+    QCOMPARE(aside.size(), fate == TestFate::Discarded ? 1 : 0);
+    if (fate == TestFate::Discarded) {
+        // Set aside whole, never deleted.
+        QVERIFY(aside.first().startsWith(QStringLiteral("AvaliacaoEmCurso-descartado-")));
+        auto dados = std::make_unique<TDados>();
+        TProtocolo protocolo;
+        JournalExtras extras;
+        QCOMPARE(ReadJournal(Paths().configFolder + aside.first(), *dados, protocolo, extras),
+                 JournalState::Read);
+        QCOMPARE(dados->NumAmostras, 3);
+    }
+}
+
+void TestLiveEvaluation::journalWarningWhileTheDiskRefuses()
+{
+    const QString file = JournalFile(Paths().configFolder);
+    m_evaluation->setJournalFile(file);
+    m_evaluation->setEndOfTest([](const FinishedEvaluation&) { return TestFate::Kept; });
+    startRun();
+    feedUntil(35);
+    QCOMPARE(m_dados->NumAmostras, 3);
+    {
+        FileSizeLimit limit(QFileInfo(file).size());
+        QVERIFY(limit.set());
+        feedUntil(55);
+        // The test goes on, with the warning on the live window instead of a dialog.
+        QVERIFY(m_evaluation->collecting());
+        QCOMPARE(m_dados->NumAmostras, 5);
+        QCOMPARE(m_window.journalWarning,
+                 QStringLiteral("O diário da avaliação não está sendo gravado (o arquivo passou do tamanho "
+                                "permitido): se o programa for interrompido, as amostras a partir da 4 não "
+                                "poderão ser recuperadas."));
+    }
+    // Tried again at the next sample, which the disk takes: the warning goes.
+    feedUntil(65);
+    QCOMPARE(m_window.journalWarning, QString());
+    QCOMPARE(m_window.journalWarnings.size(), 2);
+    QVERIFY(m_messages->messages().isEmpty());
+    m_evaluation->requestEnd();
+    feedUntil(66);
+    QVERIFY(!m_evaluation->collecting());
+
+    // Every sample is in the journal the failed store kept.
+    auto dados = std::make_unique<TDados>();
+    TProtocolo protocolo;
+    JournalExtras extras;
+    QCOMPARE(ReadJournal(file, *dados, protocolo, extras), JournalState::Read);
+    QCOMPARE(dados->NumAmostras, 6);
+    QCOMPARE(extras.droppedLines, 0);
+    for (int k = 1; k <= 6; ++k)
+        QVERIFY(dados->Amostras[k] == m_dados->Amostras[k]);
 }
 
 QTEST_MAIN(TestLiveEvaluation)

@@ -1,11 +1,14 @@
 // The main window during a test as the evaluator sees it: the panels, the graph with its curves,
 // the clock, the 30-second line and the stage-change window; then in recovery with a typed
-// load. The person is the simulator's, on virtual time. With AERION_SHOTS_DIR set, both views
+// load; and with the warning of a journal the disk does not take. The person is the simulator's,
+// on virtual time. With AERION_SHOTS_DIR set, both views
 // are saved there as PNG (run under a real display, such as xvfb-run, to see the platform's look).
 
+#include "evaluation/acquisitionjournal.h"
 #include "evaluation/grapharea.h"
 #include "evaluation/livepanels.h"
 #include "evaluation/valueentry.h"
+#include "filesizelimit.h"
 #include "personmodel.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -95,6 +98,7 @@ class TestRunShots : public QObject
 
 private slots:
     void runningTestAndRecovery();
+    void journalWarningOnTheLiveWindow();
 };
 
 void TestRunShots::runningTestAndRecovery()
@@ -193,6 +197,54 @@ void TestRunShots::runningTestAndRecovery()
     evaluation.requestEnd();
     feedUntil(700);
     QVERIFY(!evaluation.collecting());
+    QVERIFY(messages.messages().isEmpty());
+}
+
+void TestRunShots::journalWarningOnTheLiveWindow()
+{
+    QTemporaryDir root;
+    QVERIFY(InstallStationPaths(StationPaths::underRoot(root.path())));
+    MessageRecorder messages;
+    StandInDialogs dialogs;
+    dialogs.fill = [](TDados& dados, TProtocolo& protocolo) {
+        dados.Idade = 30;
+        dados.Peso = 62;
+        dados.FCRepouso = 68;
+        protocolo = MakeProtocol(u'C', UnidWatts, 60, {50, 75, 100});
+    };
+    WindowRun run(QSize(1024, 700), dialogs);
+    QVERIFY(run.exposed());
+    const QString file = JournalFile(Paths().configFolder);
+    run.evaluation.setJournalFile(file);
+    run.evaluation.NovaAvaliacaoExecute(false, false);
+    QVERIFY(run.evaluation.collecting());
+    const auto feedUntil = [&](int seconds) {
+        while (run.evaluation.collecting() && run.clock.nowMs() < qint64(seconds) * 1000) {
+            run.clock.advance(100);
+            run.source.deliver(Reading(12, 600));
+        }
+        QCoreApplication::processEvents();
+    };
+    QLabel* warning = run.window.graphArea()->journalWarning();
+    feedUntil(35);
+    QVERIFY(!warning->isVisible());
+    {
+        FileSizeLimit limit(QFileInfo(file).size());
+        QVERIFY(limit.set());
+        feedUntil(45);
+    }
+    QVERIFY(warning->isVisible());
+    QVERIFY(
+        warning->text().contains(QStringLiteral("as amostras a partir da 4 não poderão ser recuperadas")));
+    // Above the graph, as wide as it, the whole text shown.
+    QCOMPARE(warning->width(), run.window.graphArea()->graph()->width());
+    QVERIFY(warning->height() >= warning->heightForWidth(warning->width()));
+    Save(run.window.grab().toImage(), QStringLiteral("run-journal-warning.png"));
+
+    feedUntil(55);
+    QVERIFY(!warning->isVisible());
+    run.evaluation.requestEnd();
+    feedUntil(56);
     QVERIFY(messages.messages().isEmpty());
 }
 
