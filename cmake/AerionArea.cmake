@@ -39,7 +39,7 @@ endfunction()
 # aerion_tests(<area> LIBS <targets>...)
 # Registers every tests/<area>/test_<name>.cpp as the CTest test <area>_<name>, run offscreen.
 # Files of tests/support are linked into every test. Each test runs with a home of its own
-# (HOME and the XDG folders under build/testhome/<test>): tests work in temporary folders, and
+# (HOME and the XDG folders under build/testhome/<test>/home): tests work in temporary folders, and
 # one that forgets to still never writes to the user's own data or settings.
 function(aerion_tests area)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -52,7 +52,8 @@ function(aerion_tests area)
     add_executable(${target} "${source}" ${helpers})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} aerion_testsupport Qt6::Test)
     add_test(NAME ${area}_${name} COMMAND ${target})
-    set(home "${PROJECT_BINARY_DIR}/testhome/${area}_${name}")
+    # A short last name: file dialogs show it in their sidebar, as they show a user's.
+    set(home "${PROJECT_BINARY_DIR}/testhome/${area}_${name}/home")
     file(MAKE_DIRECTORY "${home}")
     set_tests_properties(${area}_${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;AERION_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;AERION_SOURCE_DIR=${PROJECT_SOURCE_DIR};HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache"

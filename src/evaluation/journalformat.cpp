@@ -288,11 +288,6 @@ bool ReadFields(const QList<QByteArrayView>& parts, qsizetype& at, C& c,
     return true;
 }
 
-QByteArray Record(const QByteArray& payload)
-{
-    return QByteArray::number(Crc32(payload), 16).rightJustified(8, '0') + ' ' + payload + '\n';
-}
-
 // The payload of one complete line, nothing when its checksum is wrong.
 std::optional<QByteArrayView> Payload(QByteArrayView line)
 {
@@ -361,6 +356,11 @@ bool ReadSample(const QList<QByteArrayView>& parts, TDados& dados)
 
 } // namespace
 
+QByteArray JournalRecord(const QByteArray& payload)
+{
+    return QByteArray::number(Crc32(payload), 16).rightJustified(8, '0') + ' ' + payload + '\n';
+}
+
 QByteArray JournalStartRecords(const TDados& dados, const TProtocolo& protocolo, const EvaluationSetup& setup)
 {
     QByteArray header = "C";
@@ -370,7 +370,7 @@ QByteArray JournalStartRecords(const TDados& dados, const TProtocolo& protocolo,
     WriteFields(protocol, protocolo, protocolFields);
     for (int e = 1; e <= protocolo.NumEstagios; ++e)
         WriteFields(protocol, protocolo.Estagios[e], stageFields);
-    return VersionLine + Record(header) + Record(protocol);
+    return VersionLine + JournalRecord(header) + JournalRecord(protocol);
 }
 
 QByteArray JournalSampleRecord(const TDados& dados, int k)
@@ -378,12 +378,12 @@ QByteArray JournalSampleRecord(const TDados& dados, int k)
     QByteArray sample = "A\t" + QByteArray::number(k);
     WriteFields(sample, dados.Amostras[k], sampleFields);
     WriteFields(sample, static_cast<const TDadosHeader&>(dados), movedHeaderFields);
-    return Record(sample);
+    return JournalRecord(sample);
 }
 
 QByteArray JournalLogRecord(const QString& line)
 {
-    return Record("L\t" + Escape(line));
+    return JournalRecord("L\t" + Escape(line));
 }
 
 JournalState ParseJournal(const QByteArray& bytes, TDados& dados, TProtocolo& protocolo,

@@ -23,6 +23,8 @@ QByteArray JournalStartRecords(const TDados& dados, const TProtocolo& protocolo,
 QByteArray JournalSampleRecord(const TDados& dados, int k);
 // One line of the heart-rate log.
 QByteArray JournalLogRecord(const QString& line);
+// A record line of any payload: its checksum, the payload and the line feed.
+QByteArray JournalRecord(const QByteArray& payload);
 
 // What a journal holds besides TDados and TProtocolo.
 struct JournalExtras
