@@ -6,6 +6,7 @@
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
 #include "filesizelimit.h"
+#include "journalreadback.h"
 #include "review/storecase.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
@@ -311,11 +312,9 @@ void TestJournal::failedWritesAreCaughtUp()
             QCOMPARE(journal.problem(), QStringLiteral("o arquivo passou do tamanho permitido"));
         }
         // A crash now would recover the samples before.
-        auto dados = std::make_unique<TDados>();
-        TProtocolo protocolo;
-        JournalExtras extras;
-        QCOMPARE(ReadJournal(m_file, *dados, protocolo, extras), JournalState::Read);
-        QCOMPARE(dados->NumAmostras, 3);
+        const JournalReadBack now(m_file);
+        QCOMPARE(now.state, JournalState::Read);
+        QCOMPARE(now.dados->NumAmostras, 3);
     }
     // The disk takes the journal again: the samples it missed are in it too, nothing torn between.
     m_case->take(6);
@@ -327,16 +326,14 @@ void TestJournal::failedWritesAreCaughtUp()
     journal.waitForDisk();
     QVERIFY(!journal.behind());
 
-    auto dados = std::make_unique<TDados>();
-    TProtocolo protocolo;
-    JournalExtras extras;
-    QCOMPARE(ReadJournal(m_file, *dados, protocolo, extras), JournalState::Read);
-    QCOMPARE(dados->NumAmostras, 7);
-    QCOMPARE(extras.droppedLines, 0);
-    QCOMPARE(static_cast<const TDadosHeader&>(*dados), static_cast<const TDadosHeader&>(*m_case->dados));
+    const JournalReadBack read(m_file);
+    QCOMPARE(read.state, JournalState::Read);
+    QCOMPARE(read.dados->NumAmostras, 7);
+    QCOMPARE(read.extras.droppedLines, 0);
+    QCOMPARE(static_cast<const TDadosHeader&>(*read.dados), static_cast<const TDadosHeader&>(*m_case->dados));
     for (int k = 1; k <= 7; ++k)
-        QVERIFY(dados->Amostras[k] == m_case->dados->Amostras[k]);
-    QCOMPARE(extras.heartRateLog, m_case->log);
+        QVERIFY(read.dados->Amostras[k] == m_case->dados->Amostras[k]);
+    QCOMPARE(read.extras.heartRateLog, m_case->log);
     QCOMPARE(QDir(Paths().configFolder).entryList(QDir::Files), QStringList{QFileInfo(m_file).fileName()});
 }
 

@@ -1,9 +1,9 @@
 // "Nova" from the set-up to the end step, with stand-ins for the window, the dialogs and the
 // Interface: every way a run can start, be abandoned and end, and what it leaves behind.
 
-#include "evaluation/acquisitionjournal.h"
 #include "evaluation/liveevaluation.h"
 #include "filesizelimit.h"
+#include "journalreadback.h"
 #include "runfixture.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -328,12 +328,9 @@ void TestLiveEvaluation::journalFollowsTheTestsFate()
     if (fate == TestFate::Discarded) {
         // Set aside whole, never deleted.
         QVERIFY(aside.first().startsWith(QStringLiteral("AvaliacaoEmCurso-descartado-")));
-        auto dados = std::make_unique<TDados>();
-        TProtocolo protocolo;
-        JournalExtras extras;
-        QCOMPARE(ReadJournal(Paths().configFolder + aside.first(), *dados, protocolo, extras),
-                 JournalState::Read);
-        QCOMPARE(dados->NumAmostras, 3);
+        const JournalReadBack read(Paths().configFolder + aside.first());
+        QCOMPARE(read.state, JournalState::Read);
+        QCOMPARE(read.dados->NumAmostras, 3);
     }
 }
 
@@ -367,14 +364,12 @@ void TestLiveEvaluation::journalWarningWhileTheDiskRefuses()
     QVERIFY(!m_evaluation->collecting());
 
     // Every sample is in the journal the failed store kept.
-    auto dados = std::make_unique<TDados>();
-    TProtocolo protocolo;
-    JournalExtras extras;
-    QCOMPARE(ReadJournal(file, *dados, protocolo, extras), JournalState::Read);
-    QCOMPARE(dados->NumAmostras, 6);
-    QCOMPARE(extras.droppedLines, 0);
+    const JournalReadBack read(file);
+    QCOMPARE(read.state, JournalState::Read);
+    QCOMPARE(read.dados->NumAmostras, 6);
+    QCOMPARE(read.extras.droppedLines, 0);
     for (int k = 1; k <= 6; ++k)
-        QVERIFY(dados->Amostras[k] == m_dados->Amostras[k]);
+        QVERIFY(read.dados->Amostras[k] == m_dados->Amostras[k]);
 }
 
 QTEST_MAIN(TestLiveEvaluation)
