@@ -47,6 +47,8 @@ public:
     // (a gap would misnumber the samples after it) and nothing follows a torn record.
     // True when everything so far is with the system.
     bool append(const TDados& dados, const QStringList& heartRateLog);
+    // Whether the file is this test's own: a journal there before could be set aside.
+    bool owned() const { return m_owned; }
     // Whether samples of this test are missing from the file (or the test keeps no journal).
     bool behind() const { return m_behind || !m_owned; }
     // The samples the file holds, from the first on.

@@ -82,7 +82,7 @@ void OfferJournal(TfrmPrincipal& window, const QString& file)
     TestFate fate = TestFate::Kept;
     if (Ask(RecoverQuestion(dados, extras.setup, journalNumber), ui::MessageIcon::Question,
             ui::MessageButton::None, &window)) {
-        fate = window.evaluation().endRecoveredTest(extras.setup, extras.heartRateLog);
+        fate = window.evaluation().endRecoveredTest(extras.setup, extras.heartRateLog, file);
     } else {
         // Not confirmed: the journal stays, and the next start asks again.
         if (Ask(DiscardQuestion(dados, journalNumber), ui::MessageIcon::Warning, ui::MessageButton::No,

@@ -202,18 +202,20 @@ void LiveEvaluation::EndEvaluation(bool communicationLost)
     TestFate fate = TestFate::Stored; // no samples: nothing to lose
     if (m_dados.NumAmostras > 0)
         fate = m_endOfTest ? m_endOfTest({m_dados, m_protocolo, m_setup, m_run->heartRateLog(),
-                                          m_run->settings().samplingPeriod})
+                                          m_run->settings().samplingPeriod,
+                                          m_journal && m_journal->owned() ? m_journalFile : QString()})
                            : TestFate::Kept;
     if (m_journal)
         m_journal->settle(fate);
     m_journal.reset();
 }
 
-TestFate LiveEvaluation::endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog)
+TestFate LiveEvaluation::endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog,
+                                          const QString& journal)
 {
     if (!m_endOfTest)
         return TestFate::Kept;
     // Sample k was taken at T x k seconds: the first one tells T, also when it is the only one.
     const int samplingPeriod = StoredSamplingPeriod(m_dados, m_dados.Amostras[1].TempoTotal);
-    return m_endOfTest({m_dados, m_protocolo, setup, heartRateLog, samplingPeriod});
+    return m_endOfTest({m_dados, m_protocolo, setup, heartRateLog, samplingPeriod, journal});
 }

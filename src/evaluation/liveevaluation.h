@@ -21,6 +21,7 @@ struct FinishedEvaluation
     EvaluationSetup setup;
     QStringList heartRateLog; // "SeqAmostra;VE;FC; FCMed" and a line per sample
     int samplingPeriod = 10;  // T the samples were taken with, s
+    QString journal;          // the file that keeps the test until it is done with; empty for none
 };
 
 // The "Nova" command from the new-evaluation dialog to the end of the test: set-up, the wait for
@@ -52,7 +53,8 @@ public:
     // The end of a test recovered from its journal into the live records: the same end-of-test
     // handler as a live test's, with the sampling period of its samples (the setting may have
     // changed since); what became of it (Kept without a handler).
-    TestFate endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog);
+    TestFate endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog,
+                              const QString& journal);
 
     // "Nova": meanHeartRate and heartRateLog as the station last read "AquisicaoFCMed" and
     // "LogFCFCMed". Returns when the test has started, or when it was abandoned before.

@@ -1,6 +1,5 @@
 #include "evaluation/stationdialogs.h"
 
-#include "evaluation/acquisitionjournal.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/runsettings.h"
@@ -18,7 +17,6 @@
 #include "store/settings.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 StationDialogs::~StationDialogs()
 {
@@ -121,8 +119,8 @@ TestFate StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& fini
     settings.logLines = finished.heartRateLog;
 
     StoreServices services = StationStoreServices(window, &window);
-    // A test that cannot be stored keeps its journal (the handler returns false), when it has one.
-    if (QFileInfo::exists(JournalFile(Paths().configFolder)))
+    // A test that cannot be stored keeps its journal (TestFate::Kept), when it has one.
+    if (!finished.journal.isEmpty())
         services.keptNote = QStringLiteral(
             "Os dados do teste foram mantidos e serão oferecidos novamente quando o Aerion for iniciado.");
     if (finished.setup.exportarAutoExcel)

@@ -5,8 +5,7 @@
 #include "evaluation/journalrecovery.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
-#include "filesizelimit.h"
-#include "journalreadback.h"
+#include "journalchecks.h"
 #include "review/storecase.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
@@ -105,7 +104,6 @@ private slots:
     void unreadable();
     void missingFileIsNoJournal();
     void aNewTestSetsAnOldJournalAside();
-    void failedWritesAreCaughtUp_data();
     void failedWritesAreCaughtUp();
     void storedRowsMatchTheUninterruptedTest();
 
@@ -284,57 +282,58 @@ void TestJournal::aNewTestSetsAnOldJournalAside()
     QVERIFY(ReadAll(m_file).size() < old.size());
 }
 
-void TestJournal::failedWritesAreCaughtUp_data()
-{
-    QTest::addColumn<int>("room"); // bytes the file may still grow when the disk stops taking them
-    QTest::newRow("write refused") << 0;
-    QTest::newRow("write torn") << 60;
-}
-
 void TestJournal::failedWritesAreCaughtUp()
 {
-    QFETCH(int, room);
-    AcquisitionJournal journal(m_file);
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString file = disk.filePath(QStringLiteral("AvaliacaoEmCurso.diario"));
+    AcquisitionJournal journal(file);
     QVERIFY(journal.start(*m_case->dados, m_case->protocolo, m_case->setup, m_case->log));
-    for (int k = 1; k <= 3; ++k) {
-        m_case->take(k);
+    int k = 0;
+    while (k < 3) {
+        m_case->take(++k);
         QVERIFY(journal.append(*m_case->dados, m_case->log));
     }
+    QVERIFY(disk.fill());
+    // What still fits on the disk goes; then a write fails, perhaps half done.
+    do
+        m_case->take(++k);
+    while (journal.append(*m_case->dados, m_case->log) && k < 40);
+    QVERIFY(journal.behind());
+    const int onDisk = journal.samplesOnDisk();
+    QCOMPARE(onDisk, k - 1);
+    QCOMPARE(journal.problem(), FullDiskProblem(disk));
+    // Tried again at the next sample, refused again, the test going on meanwhile.
+    m_case->take(++k);
+    QVERIFY(!journal.append(*m_case->dados, m_case->log));
+    QCOMPARE(journal.samplesOnDisk(), onDisk);
     {
-        FileSizeLimit limit(QFileInfo(m_file).size() + room);
-        QVERIFY(limit.set());
-        // Refused at sample 4, and again at sample 5, the test going on meanwhile.
-        for (int k = 4; k <= 5; ++k) {
-            m_case->take(k);
-            QVERIFY(!journal.append(*m_case->dados, m_case->log));
-            QVERIFY(journal.behind());
-            QCOMPARE(journal.samplesOnDisk(), 3);
-            QCOMPARE(journal.problem(), QStringLiteral("o arquivo passou do tamanho permitido"));
-        }
         // A crash now would recover the samples before.
-        const JournalReadBack now(m_file);
+        const JournalReadBack now(file);
         QCOMPARE(now.state, JournalState::Read);
-        QCOMPARE(now.dados->NumAmostras, 3);
+        QCOMPARE(now.dados->NumAmostras, onDisk);
     }
+
     // The disk takes the journal again: the samples it missed are in it too, nothing torn between.
-    m_case->take(6);
+    disk.release();
+    m_case->take(++k);
     QVERIFY(journal.append(*m_case->dados, m_case->log));
     QVERIFY(!journal.behind());
-    QCOMPARE(journal.samplesOnDisk(), 6);
-    m_case->take(7);
+    QCOMPARE(journal.samplesOnDisk(), k);
+    m_case->take(++k);
     QVERIFY(journal.append(*m_case->dados, m_case->log));
     journal.waitForDisk();
     QVERIFY(!journal.behind());
 
-    const JournalReadBack read(m_file);
+    const JournalReadBack read(file);
     QCOMPARE(read.state, JournalState::Read);
-    QCOMPARE(read.dados->NumAmostras, 7);
+    QCOMPARE(read.dados->NumAmostras, k);
     QCOMPARE(read.extras.droppedLines, 0);
     QCOMPARE(static_cast<const TDadosHeader&>(*read.dados), static_cast<const TDadosHeader&>(*m_case->dados));
-    for (int k = 1; k <= 7; ++k)
-        QVERIFY(read.dados->Amostras[k] == m_case->dados->Amostras[k]);
+    for (int j = 1; j <= k; ++j)
+        QVERIFY(read.dados->Amostras[j] == m_case->dados->Amostras[j]);
     QCOMPARE(read.extras.heartRateLog, m_case->log);
-    QCOMPARE(QDir(Paths().configFolder).entryList(QDir::Files), QStringList{QFileInfo(m_file).fileName()});
+    QCOMPARE(disk.contents().keys(), QStringList{QFileInfo(file).fileName()});
 }
 
 void TestJournal::storedRowsMatchTheUninterruptedTest()
@@ -431,6 +430,7 @@ void TestJournal::startUpRecovers()
             QCOMPARE(finished.heartRateLog, m_case->log);
             // The threshold dialog's pointer and the store take the period of the samples.
             QCOMPARE(finished.samplingPeriod, period);
+            QCOMPARE(finished.journal, m_file);
         }();
         return fate;
     });

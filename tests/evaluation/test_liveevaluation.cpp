@@ -2,8 +2,7 @@
 // Interface: every way a run can start, be abandoned and end, and what it leaves behind.
 
 #include "evaluation/liveevaluation.h"
-#include "filesizelimit.h"
-#include "journalreadback.h"
+#include "journalchecks.h"
 #include "runfixture.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -313,13 +312,18 @@ void TestLiveEvaluation::journalFollowsTheTestsFate()
     QFETCH(TestFate, fate);
     const QString file = JournalFile(Paths().configFolder);
     m_evaluation->setJournalFile(file);
-    m_evaluation->setEndOfTest([fate](const FinishedEvaluation&) { return fate; });
+    QString handedJournal;
+    m_evaluation->setEndOfTest([fate, &handedJournal](const FinishedEvaluation& finished) {
+        handedJournal = finished.journal;
+        return fate;
+    });
     startRun();
     feedUntil(35);
     QVERIFY(QFile::exists(file));
     m_evaluation->requestEnd();
     feedUntil(36);
     QVERIFY(!m_evaluation->collecting());
+    QCOMPARE(handedJournal, file);
 
     QCOMPARE(QFile::exists(file), fate == TestFate::Kept);
     const QStringList aside =
@@ -336,39 +340,53 @@ void TestLiveEvaluation::journalFollowsTheTestsFate()
 
 void TestLiveEvaluation::journalWarningWhileTheDiskRefuses()
 {
-    const QString file = JournalFile(Paths().configFolder);
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString file = disk.filePath(QStringLiteral("AvaliacaoEmCurso.diario"));
     m_evaluation->setJournalFile(file);
     m_evaluation->setEndOfTest([](const FinishedEvaluation&) { return TestFate::Kept; });
+    // Ten minutes of stages: the disk may take a few samples more once it is full.
+    m_dialogs.fill = [](TDados& dados, TProtocolo& protocolo) {
+        dados.Idade = 30;
+        protocolo = MakeProtocol(u'C', UnidWatts, 60, QList<double>(10, 50));
+    };
     startRun();
     feedUntil(35);
     QCOMPARE(m_dados->NumAmostras, 3);
-    {
-        FileSizeLimit limit(QFileInfo(file).size());
-        QVERIFY(limit.set());
-        feedUntil(55);
-        // The test goes on, with the warning on the live window instead of a dialog.
-        QVERIFY(m_evaluation->collecting());
-        QCOMPARE(m_dados->NumAmostras, 5);
-        QCOMPARE(m_window.journalWarning,
-                 QStringLiteral("O diário da avaliação não está sendo gravado (o arquivo passou do tamanho "
-                                "permitido): se o programa for interrompido, as amostras a partir da 4 não "
-                                "poderão ser recuperadas."));
-    }
+    QVERIFY(disk.fill());
+    // Samples until one does not fit on the disk.
+    int seconds = 35;
+    while (m_window.journalWarning.isEmpty() && seconds < 300)
+        feedUntil(seconds += 10);
+    // The test goes on, with the warning on the live window instead of a dialog.
+    QVERIFY(m_evaluation->collecting());
+    const int onDisk = JournalReadBack(file).dados->NumAmostras;
+    QCOMPARE(onDisk, m_dados->NumAmostras - 1);
+    QCOMPARE(
+        m_window.journalWarning,
+        QStringLiteral("O diário da avaliação não está sendo gravado (%1): se o programa for interrompido, "
+                       "as amostras a partir da %2 não poderão ser recuperadas.")
+            .arg(FullDiskProblem(disk))
+            .arg(onDisk + 1));
+    feedUntil(seconds += 10);
+    QVERIFY(!m_window.journalWarning.isEmpty());
+
     // Tried again at the next sample, which the disk takes: the warning goes.
-    feedUntil(65);
+    disk.release();
+    feedUntil(seconds += 10);
     QCOMPARE(m_window.journalWarning, QString());
     QCOMPARE(m_window.journalWarnings.size(), 2);
     QVERIFY(m_messages->messages().isEmpty());
     m_evaluation->requestEnd();
-    feedUntil(66);
+    feedUntil(seconds + 1);
     QVERIFY(!m_evaluation->collecting());
 
     // Every sample is in the journal the failed store kept.
     const JournalReadBack read(file);
     QCOMPARE(read.state, JournalState::Read);
-    QCOMPARE(read.dados->NumAmostras, 6);
+    QCOMPARE(read.dados->NumAmostras, m_dados->NumAmostras);
     QCOMPARE(read.extras.droppedLines, 0);
-    for (int k = 1; k <= 6; ++k)
+    for (int k = 1; k <= m_dados->NumAmostras; ++k)
         QVERIFY(read.dados->Amostras[k] == m_dados->Amostras[k]);
 }
 

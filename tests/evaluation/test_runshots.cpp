@@ -4,14 +4,13 @@
 // on virtual time. With AERION_SHOTS_DIR set, both views
 // are saved there as PNG (run under a real display, such as xvfb-run, to see the platform's look).
 
-#include "evaluation/acquisitionjournal.h"
 #include "evaluation/grapharea.h"
 #include "evaluation/livepanels.h"
 #include "evaluation/valueentry.h"
-#include "filesizelimit.h"
 #include "personmodel.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "support/fulldisk.h"
 #include "support/messagerecorder.h"
 #include "ui/look.h"
 #include "windowrun.h"
@@ -210,15 +209,18 @@ void TestRunShots::journalWarningOnTheLiveWindow()
         dados.Idade = 30;
         dados.Peso = 62;
         dados.FCRepouso = 68;
-        protocolo = MakeProtocol(u'C', UnidWatts, 60, {50, 75, 100});
+        protocolo = MakeProtocol(u'C', UnidWatts, 60, {50, 75, 100, 125, 150, 175, 200, 225, 250, 275});
     };
     WindowRun run(QSize(1024, 700), dialogs);
     QVERIFY(run.exposed());
-    const QString file = JournalFile(Paths().configFolder);
-    run.evaluation.setJournalFile(file);
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    run.evaluation.setJournalFile(disk.filePath(QStringLiteral("AvaliacaoEmCurso.diario")));
     run.evaluation.NovaAvaliacaoExecute(false, false);
     QVERIFY(run.evaluation.collecting());
-    const auto feedUntil = [&](int seconds) {
+    int seconds = 0;
+    const auto feedFor = [&](int more) {
+        seconds += more;
         while (run.evaluation.collecting() && run.clock.nowMs() < qint64(seconds) * 1000) {
             run.clock.advance(100);
             run.source.deliver(Reading(12, 600));
@@ -226,25 +228,22 @@ void TestRunShots::journalWarningOnTheLiveWindow()
         QCoreApplication::processEvents();
     };
     QLabel* warning = run.window.graphArea()->journalWarning();
-    feedUntil(35);
+    feedFor(35);
     QVERIFY(!warning->isVisible());
-    {
-        FileSizeLimit limit(QFileInfo(file).size());
-        QVERIFY(limit.set());
-        feedUntil(45);
-    }
-    QVERIFY(warning->isVisible());
-    QVERIFY(
-        warning->text().contains(QStringLiteral("as amostras a partir da 4 não poderão ser recuperadas")));
+    QVERIFY(disk.fill());
+    while (!warning->isVisible() && seconds < 300)
+        feedFor(10);
+    QVERIFY(warning->text().contains(QStringLiteral("não poderão ser recuperadas")));
     // Above the graph, as wide as it, the whole text shown.
     QCOMPARE(warning->width(), run.window.graphArea()->graph()->width());
     QVERIFY(warning->height() >= warning->heightForWidth(warning->width()));
     Save(run.window.grab().toImage(), QStringLiteral("run-journal-warning.png"));
 
-    feedUntil(55);
+    disk.release();
+    feedFor(10);
     QVERIFY(!warning->isVisible());
     run.evaluation.requestEnd();
-    feedUntil(56);
+    feedFor(1);
     QVERIFY(messages.messages().isEmpty());
 }
 
