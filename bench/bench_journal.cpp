@@ -1,31 +1,32 @@
 // The acquisition journal's cost per sample, as a running test pays it every sampling period: the
 // append on the user-interface thread, and the time until the sample is on the disk (the append
-// and the journal's own flush, fsync). The file goes to the station's configuration
-// folder (or the folder given), on the file system a station really writes to.
+// and the journal's own flush, fsync). The file goes to a scratch folder below the folder given
+// (the system's temporary folder without one): give a folder on the file system a station writes
+// to, never the station's own configuration folder, where a station's journal lives.
 // Run by hand: build/bench/bench_journal [folder] [samples]
 
 #include "evaluation/acquisitionjournal.h"
 #include "fullevaluation.h"
-#include "store/paths.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString folder =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : StationPaths::fromSystem().configFolder;
-    const int samples = argc > 2 ? std::clamp(QByteArray(argv[2]).toInt(), 100, MaxAmostras) : 3000;
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+    const QTemporaryDir scratch(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-XXXXXX")
+                                         : QString());
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
         return 1;
     }
-    const QString file = QDir(folder).filePath(QStringLiteral("bench-journal.diario"));
+    const QString folder = scratch.path();
+    const int samples = argc > 2 ? std::clamp(QByteArray(argv[2]).toInt(), 100, MaxAmostras) : 3000;
+    const QString file = JournalFile(folder + u'/');
 
     const auto dados = FullEvaluation(1);
     TProtocolo protocolo;
@@ -65,7 +66,6 @@ int main(int argc, char** argv)
         onDisk.append(timer.nsecsElapsed() / 1e3);
     }
     const qint64 bytes = QFileInfo(file).size();
-    journal.remove();
 
     std::sort(micros.begin(), micros.end());
     std::sort(onDisk.begin(), onDisk.end());

@@ -7,7 +7,6 @@
 #include "output/reportdocument.h"
 #include "output/reportprint.h"
 #include "store/datamodule.h"
-#include "store/paths.h"
 #include "store/progress.h"
 
 #include <QElapsedTimer>
@@ -25,7 +24,6 @@ int main(int argc, char** argv)
     BenchDatabase database(argc, argv);
     TfrmDM& dm = database.dm();
     const QString folder = QFileInfo(dm.databaseFile()).absolutePath();
-    InstallStationPaths(StationPaths::underRoot(folder));
     const bool stored =
         dm.InsertRow(Table::Avaliados,
                      {{"Avaliado", 1}, {"Nome", "ANA PAULA"}, {"Sexo", "F"}, {"Altura", 1.68}}) &&

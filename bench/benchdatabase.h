@@ -1,11 +1,13 @@
 #pragma once
 
 // The database of a benchmark program: a new one in a scratch folder below the folder named by the
-// program's first argument (the system's temporary folder without one). The program ends when it
-// cannot be made.
+// program's first argument (the system's temporary folder without one), which is also the station's
+// folders (configuration, documents): a benchmark never touches the user's own. The program ends
+// when it cannot be made.
 
 #include "core/records.h"
 #include "store/datamodule.h"
+#include "store/paths.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -22,6 +24,7 @@ public:
             std::fprintf(stderr, "cannot create a temporary folder\n");
             std::exit(1);
         }
+        InstallStationPaths(StationPaths::underRoot(m_dir.path()));
         m_dm = std::make_unique<TfrmDM>(m_dir.filePath(QStringLiteral("aerion.db")));
         if (!m_dm->opened()) {
             std::fprintf(stderr, "cannot open the database\n");

@@ -38,7 +38,9 @@ endfunction()
 
 # aerion_tests(<area> LIBS <targets>...)
 # Registers every tests/<area>/test_<name>.cpp as the CTest test <area>_<name>, run offscreen.
-# Files of tests/support are linked into every test.
+# Files of tests/support are linked into every test. Each test runs with a home of its own
+# (HOME and the XDG folders under build/testhome/<test>/home): tests work in temporary folders, and
+# one that forgets to still never writes to the user's own data or settings.
 function(aerion_tests area)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${area}/test_*.cpp")
@@ -50,8 +52,11 @@ function(aerion_tests area)
     add_executable(${target} "${source}" ${helpers})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} aerion_testsupport Qt6::Test)
     add_test(NAME ${area}_${name} COMMAND ${target})
+    # A short last name: file dialogs show it in their sidebar, as they show a user's.
+    set(home "${PROJECT_BINARY_DIR}/testhome/${area}_${name}/home")
+    file(MAKE_DIRECTORY "${home}")
     set_tests_properties(${area}_${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;AERION_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;AERION_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;AERION_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;AERION_SOURCE_DIR=${PROJECT_SOURCE_DIR};HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache"
       TIMEOUT 300)
   endforeach()
 endfunction()

@@ -2,394 +2,77 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <array>
-#include <charconv>
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
-#include <span>
 #include <thread>
-#include <type_traits>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-const QByteArray VersionLine = QByteArrayLiteral("AERION-DIARIO 1\n");
-constexpr char Tab = '\t';
+const QString JournalName = QStringLiteral("AvaliacaoEmCurso");
+const QString JournalSuffix = QStringLiteral(".diario");
+// Where the whole journal is written before it replaces the file.
+const QString ScratchSuffix = QStringLiteral(".novo");
 
-// CRC-32 (IEEE 802.3, reflected, as zip uses).
-quint32 Crc32(QByteArrayView bytes)
+// Writes all of `bytes`; 0, or the errno of the failure.
+int WriteAll(int fd, QByteArrayView bytes)
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-QByteArray Escape(const QString& text)
-{
-    QByteArray out;
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<QString> Unescape(QByteArrayView field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            out += field[i];
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(fd, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno == EINTR)
             continue;
-        }
-        if (++i == field.size())
-            return std::nullopt;
-        switch (field[i]) {
-        case '\\':
-            out += '\\';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        default:
-            return std::nullopt;
-        }
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        bytes = bytes.sliced(written);
     }
-    return QString::fromUtf8(out);
+    return 0;
 }
 
-// The shortest text that reads back to the same bits (negative zero included).
-QByteArray Encode(double v)
+// Makes the file's directory entry durable too: a new or renamed file's name survives a power cut.
+int SyncFolderOf(const QString& file)
 {
-    std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), v);
-    return QByteArray(text.data(), written.ptr - text.data());
-}
-QByteArray Encode(const QString& v)
-{
-    return Escape(v);
-}
-QByteArray Encode(QChar v)
-{
-    return QByteArray::number(v.unicode());
-}
-QByteArray Encode(const QDateTime& v)
-{
-    return v.isValid() ? v.toString(Qt::ISODateWithMs).toLatin1() : QByteArray();
-}
-template <class T>
-requires std::is_integral_v<T> QByteArray Encode(T v)
-{
-    return QByteArray::number(qlonglong(v));
-}
-
-bool Decode(QByteArrayView s, double& v)
-{
-    const char* end = s.data() + s.size();
-    const auto read = std::from_chars(s.data(), end, v);
-    return read.ec == std::errc() && read.ptr == end && !s.isEmpty();
-}
-bool Decode(QByteArrayView s, QString& v)
-{
-    const std::optional<QString> text = Unescape(s);
-    if (text)
-        v = *text;
-    return text.has_value();
-}
-bool Decode(QByteArrayView s, QChar& v)
-{
-    bool ok = false;
-    const uint code = s.toByteArray().toUInt(&ok);
-    v = QChar(char16_t(code));
-    return ok && code <= 0xFFFF;
-}
-bool Decode(QByteArrayView s, QDateTime& v)
-{
-    v = s.isEmpty() ? QDateTime() : QDateTime::fromString(QString::fromLatin1(s), Qt::ISODateWithMs);
-    return s.isEmpty() || v.isValid();
-}
-template <class T>
-requires std::is_integral_v<T>
-bool Decode(QByteArrayView s, T& v)
-{
-    bool ok = false;
-    const qlonglong n = s.toByteArray().toLongLong(&ok);
-    v = T(n);
-    return ok && qlonglong(v) == n;
-}
-
-// One field of a record and how it goes to and from its text.
-template <class C> struct Field
-{
-    QByteArray (*write)(const C&);
-    bool (*read)(C&, QByteArrayView);
-};
-
-template <class> struct MemberOf;
-template <class C, class T> struct MemberOf<T C::*>
-{
-    using Class = C;
-};
-
-template <auto Member> constexpr Field<typename MemberOf<decltype(Member)>::Class> F()
-{
-    using C = typename MemberOf<decltype(Member)>::Class;
-    return {[](const C& c) { return Encode(c.*Member); },
-            [](C& c, QByteArrayView s) { return Decode(s, c.*Member); }};
-}
-
-using H = TDadosHeader;
-constexpr std::array headerFields{F<&H::NumAmostras>(),
-                                  F<&H::Avaliacao>(),
-                                  F<&H::Data>(),
-                                  F<&H::Avaliador>(),
-                                  F<&H::Avaliado>(),
-                                  F<&H::Grupo>(),
-                                  F<&H::Idade>(),
-                                  F<&H::Sexo>(),
-                                  F<&H::Peso>(),
-                                  F<&H::Altura>(),
-                                  F<&H::Gordura>(),
-                                  F<&H::Individuo>(),
-                                  F<&H::Observacao>(),
-                                  F<&H::CargaMaxAtingida>(),
-                                  F<&H::CargaMaxAmostra>(),
-                                  F<&H::CargaMaxTempoMin>(),
-                                  F<&H::CargaMaxTempoSeg>(),
-                                  F<&H::FCLimiar1>(),
-                                  F<&H::FCLimiar1Amostra>(),
-                                  F<&H::FCLimiar>(),
-                                  F<&H::FCLimiarAmostra>(),
-                                  F<&H::FCRepouso>(),
-                                  F<&H::FCMaxPrevistaCiclo>(),
-                                  F<&H::FCMaxPrevistaEsteira>(),
-                                  F<&H::FCMaxAtingida>(),
-                                  F<&H::FCMaxAmostra>(),
-                                  F<&H::FatorFCReservaEsteira>(),
-                                  F<&H::FatorFCReservaCiclo>(),
-                                  F<&H::FatorFCReservaTeste>(),
-                                  F<&H::FatorReservaLV1>(),
-                                  F<&H::FatorReservaLV2>(),
-                                  F<&H::AmostrasEstagio>(),
-                                  F<&H::CargaAmostra>(),
-                                  F<&H::MediaDifFC3m>(),
-                                  F<&H::AmostrasAcrescidas>(),
-                                  F<&H::TotalAmostrasProjetadas>(),
-                                  F<&H::EstagiosAcrescidos>(),
-                                  F<&H::CargaAcrescida>(),
-                                  F<&H::CargaMaxProjetada>(),
-                                  F<&H::CargaKgfmMaxProjetada>(),
-                                  F<&H::InclinacaoAcrescida>(),
-                                  F<&H::InclinacaoProjetada>(),
-                                  F<&H::TempoAcrescidoSeg>(),
-                                  F<&H::TempoTotalProjetadoMin>(),
-                                  F<&H::TempoTotalProjetadoSeg>(),
-                                  F<&H::VO2Maximo>()};
-
-using S = EvaluationSetup;
-constexpr std::array setupFields{F<&S::avaliadoNome>(), F<&S::exportarAutoExcel>(), F<&S::planilhaModelo>()};
-
-using P = TProtocolo;
-constexpr std::array protocolFields{F<&P::Protocolo>(),   F<&P::Nome>(),        F<&P::TipoErgometro>(),
-                                    F<&P::TipoEstagio>(), F<&P::NumEstagios>(), F<&P::UnidCarga>(),
-                                    F<&P::DuracaoTotal>()};
-
-using E = TEstagio;
-constexpr std::array stageFields{F<&E::Duracao>(),    F<&E::DuracaoFim>(),    F<&E::Carga>(),
-                                 F<&E::CargaKgfm>(),  F<&E::CargaIncr>(),     F<&E::RPM>(),
-                                 F<&E::Inclinacao>(), F<&E::InclinacaoIncr>()};
-
-using A = TAmostra;
-constexpr std::array sampleFields{F<&A::SeqAmostra>(),
-                                  F<&A::Estagio>(),
-                                  F<&A::Carga>(),
-                                  F<&A::CargaKgfm>(),
-                                  F<&A::Inclinacao>(),
-                                  F<&A::DistanciaPerAmostra>(),
-                                  F<&A::DistanciaPerEsteira>(),
-                                  F<&A::Velocidade>(),
-                                  F<&A::TempoKm>(),
-                                  F<&A::VEBruto>(),
-                                  F<&A::VE>(),
-                                  F<&A::DifVE>(),
-                                  F<&A::VEMed>(),
-                                  F<&A::VE4>(),
-                                  F<&A::DifVE4>(),
-                                  F<&A::FC>(),
-                                  F<&A::FCMed>(),
-                                  F<&A::DifFC>(),
-                                  F<&A::PFCMaxima>(),
-                                  F<&A::VO2RelCarga>(),
-                                  F<&A::PVO2FC>(),
-                                  F<&A::pVO2CARGA>(),
-                                  F<&A::VO2RelFC>(),
-                                  F<&A::VO2Absoluto>(),
-                                  F<&A::GastoEnergetico>(),
-                                  F<&A::VO2MassaMagra>(),
-                                  F<&A::VEVO2>(),
-                                  F<&A::VE4VO2>(),
-                                  F<&A::R>(),
-                                  F<&A::MET>(),
-                                  F<&A::PGlicogenio>(),
-                                  F<&A::PGordura>(),
-                                  F<&A::PFCReservaTeste>(),
-                                  F<&A::PFCMaxIdade>(),
-                                  F<&A::PFCReservaIdade>(),
-                                  F<&A::PFCLimiar1>(),
-                                  F<&A::PFCLimiar>(),
-                                  F<&A::TempoTotal>()};
-
-// The header values a sample moves, journalled with it.
-constexpr std::array movedHeaderFields{F<&H::FCMaxAtingida>(), F<&H::FCMaxAmostra>()};
-
-template <class C, std::size_t N>
-void WriteFields(QByteArray& out, const C& c, const std::array<Field<C>, N>& fields)
-{
-    for (const Field<C>& field : fields)
-        out += Tab + field.write(c);
-}
-
-// Reads fields.size() fields from `at` on; false when one does not read.
-template <class C, std::size_t N>
-bool ReadFields(const QList<QByteArrayView>& parts, qsizetype& at, C& c,
-                const std::array<Field<C>, N>& fields)
-{
-    if (parts.size() < at + qsizetype(N))
-        return false;
-    for (const Field<C>& field : fields)
-        if (!field.read(c, parts[at++]))
-            return false;
-    return true;
-}
-
-QByteArray Record(const QByteArray& payload)
-{
-    return QByteArray::number(Crc32(payload), 16).rightJustified(8, '0') + ' ' + payload + '\n';
-}
-
-QByteArray LogRecord(const QString& line)
-{
-    return Record("L\t" + Escape(line));
-}
-
-// The payload of one complete line, nothing when its checksum is wrong.
-std::optional<QByteArrayView> Payload(QByteArrayView line)
-{
-    if (line.size() < 10 || line[8] != ' ')
-        return std::nullopt;
-    bool ok = false;
-    const quint32 crc = line.first(8).toByteArray().toUInt(&ok, 16);
-    const QByteArrayView payload = line.sliced(9);
-    if (!ok || crc != Crc32(payload))
-        return std::nullopt;
-    return payload;
-}
-
-QList<QByteArrayView> SplitFields(QByteArrayView payload)
-{
-    QList<QByteArrayView> parts;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= payload.size(); ++i) {
-        if (i == payload.size() || payload[i] == Tab) {
-            parts << payload.sliced(from, i - from);
-            from = i + 1;
-        }
-    }
-    return parts;
-}
-
-bool ReadHeader(const QList<QByteArrayView>& parts, TDados& dados, EvaluationSetup& setup)
-{
-    qsizetype at = 1;
-    return parts[0] == "C" && ReadFields(parts, at, static_cast<TDadosHeader&>(dados), headerFields) &&
-           ReadFields(parts, at, setup, setupFields) && at == parts.size();
-}
-
-bool ReadProtocol(const QList<QByteArrayView>& parts, TProtocolo& protocolo)
-{
-    qsizetype at = 1;
-    if (parts[0] != "P" || !ReadFields(parts, at, protocolo, protocolFields))
-        return false;
-    if (protocolo.NumEstagios < 0 || protocolo.NumEstagios > MaxEstagios)
-        return false;
-    for (int e = 1; e <= protocolo.NumEstagios; ++e)
-        if (!ReadFields(parts, at, protocolo.Estagios[e], stageFields))
-            return false;
-    return at == parts.size();
-}
-
-// A sample record for sample NumAmostras + 1; false (nothing changed) when it is not that.
-bool ReadSample(const QList<QByteArrayView>& parts, TDados& dados)
-{
-    const int k = dados.NumAmostras + 1;
-    qint32 number = 0;
-    if (k > MaxAmostras || parts.size() < 2 || !Decode(parts[1], number) || number != k)
-        return false;
-    TAmostra sample;
-    TDadosHeader moved = dados;
-    qsizetype at = 2;
-    if (!ReadFields(parts, at, sample, sampleFields) || !ReadFields(parts, at, moved, movedHeaderFields) ||
-        at != parts.size())
-        return false;
-    dados.Amostras[k] = sample;
-    dados.FCMaxAtingida = moved.FCMaxAtingida;
-    dados.FCMaxAmostra = moved.FCMaxAmostra;
-    dados.NumAmostras = k;
-    return true;
-}
-
-// Makes the file's directory entry durable too: a new file's name survives a power cut.
-void SyncFolderOf(const QString& file)
-{
-    const int fd =
-        ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return error;
+}
+
+// A write failure as the evaluator reads it.
+QString WriteProblem(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("o disco está cheio");
+    case EFBIG:
+        return QStringLiteral("o arquivo passou do tamanho permitido");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("a pasta não permite gravar");
+    default:
+        return QStringLiteral("erro %1 do sistema ao gravar").arg(error);
+    }
 }
 
 } // namespace
 
-// Flushes one file to the disk (fsync) on a thread of its own. Requests made while a flush runs
-// are taken together by the next one.
+// Flushes the journal's file to the disk (fsync) on a thread of its own. Each request hands over a
+// descriptor of its own (dup), so the journal may close or replace its file meanwhile. Requests
+// made while a flush runs are taken together by the next one.
 class DiskSync
 {
 public:
-    DiskSync() : m_thread([this] { run(); }) {}
+    explicit DiskSync(QString file) : m_file(std::move(file)), m_thread([this] { run(); }) {}
     ~DiskSync()
     {
         {
@@ -398,28 +81,38 @@ public:
         }
         m_wake.notify_all();
         m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
 
-    void request(int fd)
+    // folderToo: the file was renamed into place, so its folder is flushed as well.
+    void request(int fd, bool folderToo)
     {
+        const int own = ::dup(fd);
         {
             const std::lock_guard lock(m_mutex);
-            m_fd = fd;
-            m_pending = true;
+            if (own < 0) {
+                m_error = errno;
+                return;
+            }
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = own;
+            m_folderToo = m_folderToo || folderToo;
         }
         m_wake.notify_all();
     }
-    // Waits until no flush is asked for or running; whether every flush so far succeeded.
-    bool finish()
+    // Waits until no flush is asked for or running.
+    void finish()
     {
         std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [this] { return !m_pending && !m_busy; });
-        return !m_failed;
+        m_wake.wait(lock, [this] { return m_fd < 0 && !m_busy; });
     }
-    bool failed()
+    // The errno of a flush that failed since the last call, 0 for none.
+    int takeFailure()
     {
         const std::lock_guard lock(m_mutex);
-        return m_failed;
+        return std::exchange(m_error, 0);
     }
 
 private:
@@ -427,117 +120,172 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_pending || m_stop; });
-            if (!m_pending)
+            m_wake.wait(lock, [this] { return m_fd >= 0 || m_stop; });
+            if (m_fd < 0)
                 return;
-            const int fd = m_fd;
-            m_pending = false;
+            const int fd = std::exchange(m_fd, -1);
+            const bool folderToo = std::exchange(m_folderToo, false);
             m_busy = true;
             lock.unlock();
-            const bool synced = ::fsync(fd) == 0;
+            int error = ::fsync(fd) == 0 ? 0 : errno;
+            ::close(fd);
+            if (folderToo && error == 0)
+                error = SyncFolderOf(m_file);
             lock.lock();
-            m_failed = m_failed || !synced;
+            if (error != 0)
+                m_error = error;
             m_busy = false;
             m_wake.notify_all();
         }
     }
 
+    const QString m_file;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    int m_fd = -1;
-    bool m_pending = false;
+    int m_fd = -1; // the descriptor to flush next
+    bool m_folderToo = false;
     bool m_busy = false;
     bool m_stop = false;
-    bool m_failed = false;
+    int m_error = 0;
     std::thread m_thread; // last: it starts once the state above is set
 };
 
+QString JournalFile(const QString& configFolder)
+{
+    return configFolder + JournalName + JournalSuffix;
+}
+
+bool SettleJournal(const QString& file, TestFate fate)
+{
+    switch (fate) {
+    case TestFate::Stored:
+        QFile::remove(file);
+        break;
+    case TestFate::Discarded:
+        return !MoveJournalAside(file, QStringLiteral("descartado")).isEmpty();
+    case TestFate::Kept:
+        break;
+    }
+    return true;
+}
+
 AcquisitionJournal::AcquisitionJournal(QString file)
-    : m_file(std::move(file)), m_sync(std::make_unique<DiskSync>())
+    : m_file(std::move(file)), m_sync(std::make_unique<DiskSync>(m_file))
 {}
 
 AcquisitionJournal::~AcquisitionJournal()
 {
-    m_sync->finish();
+    close();
 }
 
-QString JournalFile(const QString& configFolder)
+void AcquisitionJournal::close()
 {
-    return configFolder + QStringLiteral("AvaliacaoEmCurso.diario");
+    m_sync->finish();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 bool AcquisitionJournal::start(const TDados& dados, const TProtocolo& protocolo, const EvaluationSetup& setup,
                                const QStringList& heartRateLog)
 {
-    m_sync->finish();
-    m_out.close();
-    m_out.setFileName(m_file);
+    close();
     m_samples = dados.NumAmostras;
     m_logLines = heartRateLog.size();
+    m_samplesOnDisk = 0;
+    m_behind = false;
+    m_problem.clear();
     // A journal the evaluator chose to keep at start-up is set aside, never overwritten.
-    m_failed = (QFile::exists(m_file) && MoveJournalAside(m_file, QStringLiteral("anterior")).isEmpty()) ||
-               !m_out.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    if (m_failed)
+    m_owned = !QFile::exists(m_file) || !MoveJournalAside(m_file, QStringLiteral("anterior")).isEmpty();
+    if (!m_owned) {
+        m_problem = QStringLiteral("o diário anterior não pôde ser renomeado");
         return false;
-
-    QByteArray header = "C";
-    WriteFields(header, static_cast<const TDadosHeader&>(dados), headerFields);
-    WriteFields(header, setup, setupFields);
-    QByteArray protocol = "P";
-    WriteFields(protocol, protocolo, protocolFields);
-    for (int e = 1; e <= protocolo.NumEstagios; ++e)
-        WriteFields(protocol, protocolo.Estagios[e], stageFields);
-    QByteArray records = VersionLine + Record(header) + Record(protocol);
+    }
+    m_content = JournalStartRecords(dados, protocolo, setup);
     for (const QString& line : heartRateLog)
-        records += LogRecord(line);
+        m_content += JournalLogRecord(line);
     // The start is on the disk before the test's clock runs.
-    m_failed = !write(records) || !m_sync->finish();
-    if (m_failed)
+    if (!rewrite())
         return false;
-    SyncFolderOf(m_file);
-    return true;
+    waitForDisk();
+    return !m_behind;
 }
 
 bool AcquisitionJournal::append(const TDados& dados, const QStringList& heartRateLog)
 {
-    if (m_failed || !m_out.isOpen())
+    if (!m_owned)
         return false;
+    // What a failed flush held may never reach the disk: the file is written whole again.
+    if (const int error = m_sync->takeFailure())
+        fail(error);
     if (dados.NumAmostras <= m_samples && heartRateLog.size() <= m_logLines)
-        return true;
+        return !m_behind;
     QByteArray records;
-    for (int k = m_samples + 1; k <= dados.NumAmostras; ++k) {
-        QByteArray sample = "A\t" + QByteArray::number(k);
-        WriteFields(sample, dados.Amostras[k], sampleFields);
-        WriteFields(sample, static_cast<const TDadosHeader&>(dados), movedHeaderFields);
-        records += Record(sample);
-    }
+    for (int k = m_samples + 1; k <= dados.NumAmostras; ++k)
+        records += JournalSampleRecord(dados, k);
     for (qsizetype i = m_logLines; i < heartRateLog.size(); ++i)
-        records += LogRecord(heartRateLog[i]);
+        records += JournalLogRecord(heartRateLog[i]);
+    m_content += records;
     m_samples = std::max(m_samples, dados.NumAmostras);
     m_logLines = std::max(m_logLines, heartRateLog.size());
-    return write(records);
+    if (m_behind)
+        return rewrite();
+    if (const int error = WriteAll(m_fd, records)) {
+        fail(error);
+        return false;
+    }
+    m_samplesOnDisk = m_samples;
+    m_sync->request(m_fd, false);
+    return true;
 }
 
-bool AcquisitionJournal::write(const QByteArray& records)
+bool AcquisitionJournal::rewrite()
 {
-    m_failed = m_sync->failed() || m_out.write(records) != records.size() || !m_out.flush();
-    if (!m_failed)
-        m_sync->request(m_out.handle());
-    return !m_failed;
+    const QString scratch = m_file + ScratchSuffix;
+    const QByteArray scratchName = QFile::encodeName(scratch);
+    const int fd = ::open(scratchName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fail(errno);
+        return false;
+    }
+    int error = WriteAll(fd, m_content);
+    if (error == 0 && ::rename(scratchName.constData(), QFile::encodeName(m_file).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::close(fd);
+        ::unlink(scratchName.constData());
+        fail(error);
+        return false;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+    m_behind = false;
+    m_problem.clear();
+    m_samplesOnDisk = m_samples;
+    m_sync->request(m_fd, true);
+    return true;
+}
+
+void AcquisitionJournal::fail(int error)
+{
+    m_behind = true;
+    m_problem = WriteProblem(error);
 }
 
 void AcquisitionJournal::waitForDisk()
 {
-    if (!m_sync->finish())
-        m_failed = true;
+    m_sync->finish();
+    if (const int error = m_sync->takeFailure())
+        fail(error);
 }
 
-void AcquisitionJournal::remove()
+void AcquisitionJournal::settle(TestFate fate)
 {
-    m_sync->finish();
-    m_out.close();
-    QFile::remove(m_file);
-    m_failed = true;
+    close();
+    if (m_owned)
+        SettleJournal(m_file, fate);
+    m_owned = false;
 }
 
 JournalState ReadJournal(const QString& file, TDados& dados, TProtocolo& protocolo, JournalExtras& extras)
@@ -545,68 +293,45 @@ JournalState ReadJournal(const QString& file, TDados& dados, TProtocolo& protoco
     QFile in(file);
     if (!in.exists())
         return JournalState::Missing;
-    ClearDados(dados, ClearAll, -1, MaxAmostras);
-    protocolo = TProtocolo();
-    extras = JournalExtras();
-    if (!in.open(QIODevice::ReadOnly))
-        return JournalState::Unreadable;
-    const QByteArray bytes = in.readAll();
-    if (!bytes.startsWith(VersionLine))
-        return JournalState::Unreadable;
-
-    // Only lines that end in a line feed were written whole.
-    QList<QByteArrayView> lines;
-    qsizetype from = VersionLine.size();
-    for (qsizetype end = bytes.indexOf('\n', from); end >= 0; end = bytes.indexOf('\n', from)) {
-        lines << QByteArrayView(bytes).sliced(from, end - from);
-        from = end + 1;
-    }
-    const int tornTail = from < bytes.size() ? 1 : 0;
-
-    qsizetype i = 0;
-    const auto fields = [&](qsizetype index) -> std::optional<QList<QByteArrayView>> {
-        if (index >= lines.size())
-            return std::nullopt;
-        const std::optional<QByteArrayView> payload = Payload(lines[index]);
-        if (!payload)
-            return std::nullopt;
-        return SplitFields(*payload);
-    };
-    const auto header = fields(i++);
-    const auto protocol = fields(i++);
-    if (!header || !protocol || !ReadHeader(*header, dados, extras.setup) ||
-        !ReadProtocol(*protocol, protocolo))
-        return JournalState::Unreadable;
-    dados.NumAmostras = 0;
-
-    for (; i < lines.size(); ++i) {
-        const auto parts = fields(i);
-        if (!parts)
-            break;
-        if ((*parts)[0] == "A") {
-            if (!ReadSample(*parts, dados))
-                break;
-        } else if ((*parts)[0] == "L" && parts->size() == 2) {
-            QString line;
-            if (!Decode((*parts)[1], line))
-                break;
-            extras.heartRateLog << line;
-        } else {
-            break;
-        }
-    }
-    extras.droppedLines = int(lines.size() - i) + tornTail;
-    return JournalState::Read;
+    return ParseJournal(in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray(), dados, protocolo, extras);
 }
 
 QString MoveJournalAside(const QString& file, const QString& reason)
 {
-    const QFileInfo info(file);
-    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u'-' + reason + u'-' +
+    // Named after the journal whatever name it had, so that a kept journal set aside again is
+    // known by its last reason alone.
+    const QString stem = QFileInfo(file).absolutePath() + u'/' + JournalName + u'-' + reason + u'-' +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString suffix = u'.' + info.suffix();
-    QString aside = stem + suffix;
+    QString aside = stem + JournalSuffix;
     for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = stem + u'-' + QString::number(n) + suffix;
+        aside = stem + u'-' + QString::number(n) + JournalSuffix;
     return QFile::rename(file, aside) ? aside : QString();
+}
+
+QStringList KeptJournals(const QString& configFolder)
+{
+    QStringList files;
+    if (QFileInfo::exists(JournalFile(configFolder)))
+        files << JournalFile(configFolder);
+    const QDir folder(configFolder);
+    for (const QString& name : folder.entryList({JournalName + QStringLiteral("-anterior-*") + JournalSuffix},
+                                                QDir::Files, QDir::Name))
+        files << folder.filePath(name);
+
+    QList<std::pair<QDateTime, QString>> dated;
+    auto dados = std::make_unique<TDados>();
+    for (const QString& file : files) {
+        TProtocolo protocolo;
+        JournalExtras extras;
+        const bool read = ReadJournal(file, *dados, protocolo, extras) == JournalState::Read;
+        dated.append({read ? dados->Data : QDateTime(), file});
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) {
+        // An invalid date (unreadable) sorts first.
+        return a.first.isValid() != b.first.isValid() ? !a.first.isValid() : a.first < b.first;
+    });
+    QStringList oldestFirst;
+    for (const auto& [date, file] : dated)
+        oldestFirst << file;
+    return oldestFirst;
 }

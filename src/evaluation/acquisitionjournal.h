@@ -1,29 +1,29 @@
 #pragma once
 
-#include "core/records.h"
-#include "evaluation/rundialogs.h"
+#include "evaluation/journalformat.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 // The acquisition journal: while a test runs, its header, protocol and every completed sample go to
-// a file in the configuration folder, each record flushed to the disk, so that a crash, a killed
-// process or a power cut loses no sample already taken. The next start offers to store it.
-//
-// The file is text: a version line, then one record a line, "<CRC-32 of the payload, 8 hex
-// digits> <payload>". The payload is a tag and tab-separated fields:
-//   C  the TDados header as collecting starts, then the set-up (person's name, export, template)
-//   P  the protocol, then the fields of its stages 1 to NumEstagios
-//   L  one line of the heart-rate log
-//   A  a sample: its number, every TAmostra field, then FCMaxAtingida and FCMaxAmostra as they
-//      stand after it (the only header values a sample moves)
-// Doubles are written in their shortest exact form and read back bit for bit; texts escape '\',
-// tab, line feed and carriage return.
+// a file in the configuration folder (text, see journalformat.h), each record flushed to the disk,
+// so that a crash, a killed process or a power cut loses no sample already taken. The next start
+// offers to store it.
 
 // The journal's file in a configuration folder (ending in '/').
 QString JournalFile(const QString& configFolder);
+
+// What became of a finished test, and so of its journal.
+enum class TestFate {
+    Stored,    // stored, or nothing to store: the journal goes
+    Discarded, // discarded by the evaluator: the journal is set aside ("descartado"), never deleted
+    Kept,      // not stored (the store failed): the journal stays and is offered at the next start
+};
+
+// Removes the journal, sets it aside or leaves it, as the test's fate says; false when it could
+// not be set aside.
+bool SettleJournal(const QString& file, TestFate fate);
 
 class DiskSync;
 
@@ -33,53 +33,60 @@ public:
     explicit AcquisitionJournal(QString file);
     ~AcquisitionJournal();
 
-    // Writes the version line, the header, the protocol and the heart-rate log so far; a journal
-    // already there is first renamed aside as "anterior" (MoveJournalAside). False when the file
-    // cannot be written.
+    // Sets a journal already there aside ("anterior"; one that cannot be renamed is never
+    // overwritten, and this test then keeps none), then writes the version line, the header, the
+    // protocol and the heart-rate log so far, and returns once they are on the disk. False when they
+    // are not: the journal is then behind (see append).
     bool start(const TDados& dados, const TProtocolo& protocolo, const EvaluationSetup& setup,
                const QStringList& heartRateLog);
-    // Appends the samples completed since the last call and the log lines added since, in one
-    // write handed to the system at once (a killed station loses nothing of it) and flushed to
-    // the disk on a thread of the journal's own (fsync), so the caller never waits for the disk.
-    // After a failure, of the write or of an earlier flush, nothing more is written (a gap would
-    // misnumber the samples after it); failed() says so.
+    // Journals the samples completed since the last call and the log lines added since: one write
+    // handed to the system at once (a killed station loses nothing of it) and flushed to the disk
+    // (fsync) on a thread of the journal's own, so the caller never waits for the disk.
+    // When a write or a flush fails the journal is behind: at each new sample the whole journal is
+    // written again under a scratch name and renamed over the file, so no sample is missing from it
+    // (a gap would misnumber the samples after it) and nothing follows a torn record.
+    // True when everything so far is with the system.
     bool append(const TDados& dados, const QStringList& heartRateLog);
-    bool failed() const { return m_failed; }
-    // Returns once everything appended so far is on the disk.
+    // Whether the file is this test's own: a journal there before could be set aside.
+    bool owned() const { return m_owned; }
+    // Whether samples of this test are missing from the file (or the test keeps no journal).
+    bool behind() const { return m_behind || !m_owned; }
+    // The samples the file holds, from the first on.
+    int samplesOnDisk() const { return m_samplesOnDisk; }
+    // Why the journal is behind, in the evaluator's words ("o disco está cheio").
+    const QString& problem() const { return m_problem; }
+    // Returns once everything appended so far is on the disk (or has failed to get there).
     void waitForDisk();
-    // Closes and deletes the file: the test is stored or discarded.
-    void remove();
+    // Closes the journal, then settles its file (SettleJournal) when it is this test's own.
+    void settle(TestFate fate);
 
 private:
-    bool write(const QByteArray& records);
+    // Writes the whole journal under a scratch name and renames it over the file.
+    bool rewrite();
+    // The journal is behind because of `error` (errno).
+    void fail(int error);
+    void close();
 
     QString m_file;
-    QFile m_out;
     std::unique_ptr<DiskSync> m_sync;
-    int m_samples = 0;
+    int m_fd = -1;
+    QByteArray m_content; // the whole journal as the file should hold it
+    int m_samples = 0;    // samples and log lines in m_content
     qsizetype m_logLines = 0;
-    bool m_failed = false;
+    int m_samplesOnDisk = 0;
+    bool m_owned = false; // the file is this test's (a journal there before was set aside)
+    bool m_behind = false;
+    QString m_problem;
 };
 
-// What a journal holds besides TDados and TProtocolo.
-struct JournalExtras
-{
-    EvaluationSetup setup;
-    QStringList heartRateLog;
-    int droppedLines = 0; // torn or corrupt lines at the end, and every line after a corrupt one
-};
-
-enum class JournalState {
-    Missing,    // no journal: the last test ended normally
-    Read,       // header, protocol and samples up to the first damaged record
-    Unreadable, // no valid version line, header or protocol
-};
-
-// Reads a journal into dados (cleared first; NumAmostras = the samples read) and protocolo. A
-// record whose checksum or fields are wrong, or a sample out of sequence, ends the reading: what
-// comes before it is kept, it and everything after it are dropped.
+// Reads a journal file (see ParseJournal): Missing when there is no file.
 JournalState ReadJournal(const QString& file, TDados& dados, TProtocolo& protocolo, JournalExtras& extras);
 
-// Renames the journal beside itself as "<name>-<reason>-<yyyyMMdd-HHmmss>.<suffix>" (a number is
-// added when that name is taken); the new path, empty when it could not be renamed.
+// Renames the journal beside itself as "AvaliacaoEmCurso-<reason>-<yyyyMMdd-HHmmss>.diario" (a
+// number is added when that name is taken); the new path, empty when it could not be renamed.
 QString MoveJournalAside(const QString& file, const QString& reason);
+
+// The journals of tests not yet stored in a configuration folder: "AvaliacaoEmCurso.diario" and
+// those a later test set aside as "anterior", the oldest test first (by the date in its header;
+// unreadable ones first). Journals set aside as discarded or unreadable are not among them.
+QStringList KeptJournals(const QString& configFolder);

@@ -11,8 +11,10 @@
 
 namespace {
 
-// Readings per second when the machine has no high-resolution counter.
+// The Interface sends this many readings a second, each with the pulses counted since the one before;
+// without a high-resolution counter they keep the time.
 constexpr int ReadingsPerSecond = 10;
+constexpr int ReadingMs = 1000 / ReadingsPerSecond;
 // The 30-second heart-rate line is written at every multiple of this.
 constexpr int ThirtySeconds = 30;
 
@@ -86,8 +88,12 @@ RunOutcome EvaluationRun::step(const InterfaceReading& reading)
 
     quint16 pulses = 0;
     if (reading.good) {
-        pulses = reading.pulses;
-        m_window.setSensorIcon(SensorInterface, pulses != 0 ? SensorGreen : SensorYellow);
+        m_window.setSensorIcon(SensorInterface, reading.pulses != 0 ? SensorGreen : SensorYellow);
+        // Each reading carries the pulses of the tenth of a second before it. One that arrives
+        // within the first tenth was partly counted before the stopwatch started; with it the first
+        // sample would hold T x 10 + 1 readings where every later one holds T x 10.
+        if (!m_timer.hasCounter() || m_elapsedCount >= ReadingMs)
+            pulses = reading.pulses;
         if (!m_timer.hasCounter())
             countReading();
         if (m_settings.heartRateAutomatic)

@@ -38,8 +38,8 @@ void GraphCanvas::resizeEvent(QResizeEvent* event)
 }
 
 GraphArea::GraphArea(QWidget* parent)
-    : QWidget(parent), m_nome(new QLabel(this)), m_fc30s(new QLabel(this)),
-      m_recuperacao(new QPushButton(QStringLiteral("Recuperação"), this)),
+    : QWidget(parent), m_nome(new QLabel(this)), m_journalWarning(new QLabel(this)),
+      m_fc30s(new QLabel(this)), m_recuperacao(new QPushButton(QStringLiteral("Recuperação"), this)),
       m_encerrar(new QPushButton(QStringLiteral("Encerrar"), this)), m_graph(new GraphCanvas(this))
 {
     setObjectName(QStringLiteral("pnGrafico"));
@@ -76,9 +76,17 @@ GraphArea::GraphArea(QWidget* parent)
     top->addSpacing(8);
     top->addWidget(m_recuperacao);
     top->addWidget(m_encerrar);
+    m_journalWarning->setObjectName(QStringLiteral("lbDiarioAviso"));
+    m_journalWarning->setWordWrap(true);
+    m_journalWarning->setFont(ui::ArialPixels(15, true));
+    m_journalWarning->setStyleSheet(
+        QStringLiteral("QLabel { background: rgb(192, 0, 0); color: white; padding: 4px 8px; }"));
+    m_journalWarning->hide();
+
     auto* area = new QVBoxLayout(this);
     area->setContentsMargins(0, 0, 0, 0);
     area->addLayout(top);
+    area->addWidget(m_journalWarning);
     area->addWidget(m_graph, 1);
 }
 

@@ -44,9 +44,12 @@ public:
     QPushButton* endButton() const { return m_encerrar; }
     // Where the live graph is drawn.
     GraphCanvas* graph() const { return m_graph; }
+    // A warning strip above the graph, hidden while it has nothing to say.
+    QLabel* journalWarning() const { return m_journalWarning; }
 
 private:
     QLabel* m_nome;
+    QLabel* m_journalWarning;
     QLabel* m_fc30s;
     QPushButton* m_recuperacao;
     QPushButton* m_encerrar;

@@ -3,29 +3,37 @@
 #include "evaluation/acquisitionjournal.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
+#include "store/datamodule.h"
 #include "store/paths.h"
 #include "ui/messages.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
-QString RecoverQuestion(const TDados& dados, const EvaluationSetup& setup)
+QString RecoverQuestion(const TDados& dados, const EvaluationSetup& setup, int journalNumber)
 {
     const QString person = setup.avaliadoNome.isEmpty() ? dados.Individuo : setup.avaliadoNome;
+    const QString renumbered =
+        journalNumber == dados.Avaliacao
+            ? QString()
+            : QStringLiteral(" (será salva como Avaliação %1, pois o número %2 já foi usado)")
+                  .arg(dados.Avaliacao)
+                  .arg(journalNumber);
     return QStringLiteral(
-               "Foi encontrada uma avaliação que não foi encerrada:\r\rAvaliação: %1\rAvaliado: %2\r"
-               "Data: %3\rAmostras coletadas: %4\r\rDeseja recuperar esta avaliação?")
-        .arg(dados.Avaliacao)
-        .arg(person, dados.Data.toString(QStringLiteral("dd/MM/yyyy hh:mm")))
+               "Foi encontrada uma avaliação que não foi encerrada:\r\rAvaliação: %1%2\rAvaliado: %3\r"
+               "Data: %4\rAmostras coletadas: %5\r\rDeseja recuperar esta avaliação?")
+        .arg(journalNumber)
+        .arg(renumbered, person, dados.Data.toString(QStringLiteral("dd/MM/yyyy hh:mm")))
         .arg(dados.NumAmostras);
 }
 
-QString DiscardQuestion(const TDados& dados)
+QString DiscardQuestion(const TDados& dados, int journalNumber)
 {
     return QStringLiteral("As %1 amostras da avaliação %2 serão perdidas.\rConfirma?")
         .arg(dados.NumAmostras)
-        .arg(dados.Avaliacao);
+        .arg(journalNumber);
 }
 
 QString MovedAsideText(const QString& aside)
@@ -39,18 +47,16 @@ QString NotMovedText(const QString& file)
     return QStringLiteral("Não foi possível renomear o diário da avaliação interrompida\r") + file;
 }
 
-bool Ask(const QString& text, ui::MessageIcon icon, QWidget* parent)
+bool Ask(const QString& text, ui::MessageIcon icon, ui::MessageButton defaultButton, QWidget* parent)
 {
-    return ui::ShowMessage(
-               {QStringLiteral("Aerion"), icon, ui::MessageButton::Yes | ui::MessageButton::No, text},
-               parent) == ui::MessageButton::Yes;
+    return ui::ShowMessage({QStringLiteral("Aerion"), icon, ui::MessageButton::Yes | ui::MessageButton::No,
+                            text, defaultButton},
+                           parent) == ui::MessageButton::Yes;
 }
 
-} // namespace
-
-void RecoverInterruptedTest(TfrmPrincipal& window)
+// One kept journal: offered, stored, set aside or left for the next start.
+void OfferJournal(TfrmPrincipal& window, const QString& file)
 {
-    const QString file = JournalFile(Paths().configFolder);
     TDados& dados = window.dados();
     JournalExtras extras;
     switch (ReadJournal(file, dados, window.protocolo(), extras)) {
@@ -69,14 +75,29 @@ void RecoverInterruptedTest(TfrmPrincipal& window)
         QFile::remove(file);
         return;
     }
-    if (Ask(RecoverQuestion(dados, extras.setup), ui::MessageIcon::Question, &window)) {
-        if (window.evaluation().endRecoveredTest(extras.setup, extras.heartRateLog))
-            QFile::remove(file);
-        return;
+    // Its number may have gone to a test stored since (the journal of a failed store is set aside
+    // by the next test, which takes the same number): storing over it would discard that test.
+    const int journalNumber = dados.Avaliacao;
+    dados.Avaliacao = int(std::max<qint64>(dados.Avaliacao, window.dataModule().NextKey(Table::Avaliacoes)));
+    TestFate fate = TestFate::Kept;
+    if (Ask(RecoverQuestion(dados, extras.setup, journalNumber), ui::MessageIcon::Question,
+            ui::MessageButton::None, &window)) {
+        fate = window.evaluation().endRecoveredTest(extras.setup, extras.heartRateLog, file);
+    } else {
+        // Not confirmed: the journal stays, and the next start asks again.
+        if (Ask(DiscardQuestion(dados, journalNumber), ui::MessageIcon::Warning, ui::MessageButton::No,
+                &window))
+            fate = TestFate::Discarded;
+        ClearDados(dados, ClearAll, -1, MaxAmostras);
     }
-    // Not confirmed: the journal stays, and the next start asks again.
-    if (Ask(DiscardQuestion(dados), ui::MessageIcon::Warning, &window) &&
-        MoveJournalAside(file, QStringLiteral("descartado")).isEmpty())
+    if (!SettleJournal(file, fate))
         ui::ShowError(NotMovedText(file), &window);
-    ClearDados(dados, ClearAll, -1, MaxAmostras);
+}
+
+} // namespace
+
+void RecoverInterruptedTest(TfrmPrincipal& window)
+{
+    for (const QString& file : KeptJournals(Paths().configFolder))
+        OfferJournal(window, file);
 }

@@ -3,6 +3,7 @@
 #include "evaluation/readingsource.h"
 #include "evaluation/runwindow.h"
 #include "link/sensorstatus.h"
+#include "review/storedevaluation.h"
 #include "store/settings.h"
 #include "ui/messages.h"
 
@@ -14,11 +15,21 @@ const QString InterfaceMissingText =
     QStringLiteral("Interface do Aerion não encontrada! Verifique a Comunicação.");
 const QString CommunicationLostText =
     QStringLiteral("Erro de Comunicação com a Interface Aerion.\rA Avaliação será encerrada!");
-QString JournalNotWrittenText(const QString& file)
+QString JournalNotWrittenText(const QString& file, const QString& problem)
 {
     return QStringLiteral("Não foi possível gravar o diário da avaliação em\r") + file +
+           QStringLiteral(" (") + problem +
            QStringLiteral(
-               "\rA avaliação continua, mas não poderá ser recuperada se o programa for interrompido.");
+               ").\rA avaliação continua, mas não poderá ser recuperada se o programa for interrompido.");
+}
+// Shown on the live window, which stays usable, for as long as the journal is behind.
+QString JournalBehindText(int firstMissing, const QString& problem)
+{
+    return QStringLiteral(
+               "O diário da avaliação não está sendo gravado (%1): se o programa for interrompido, "
+               "as amostras a partir da %2 não poderão ser recuperadas.")
+        .arg(problem)
+        .arg(firstMissing);
 }
 
 } // namespace
@@ -102,7 +113,21 @@ void LiveEvaluation::startJournal()
     m_journal.emplace(m_journalFile);
     // Told before the clock starts: the evaluator may still stop the test.
     if (!m_journal->start(m_dados, m_protocolo, m_setup, m_run->heartRateLog()))
-        ui::ShowWarning(JournalNotWrittenText(m_journalFile));
+        ui::ShowWarning(JournalNotWrittenText(m_journalFile, m_journal->problem()));
+    showJournalState();
+}
+
+void LiveEvaluation::showJournalState()
+{
+    const QString warning = m_journal && m_journal->behind()
+                                ? JournalBehindText(m_journal->samplesOnDisk() + 1, m_journal->problem())
+                                : QString();
+    if (warning == m_journalWarning)
+        return;
+    m_journalWarning = warning;
+    m_window.showJournalWarning(warning);
+    if (!warning.isEmpty())
+        qWarning("The evaluation's journal could not be written: %s", qPrintable(m_journalFile));
 }
 
 void LiveEvaluation::abandon()
@@ -131,8 +156,10 @@ void LiveEvaluation::onReading(const InterfaceReading& reading)
     if (!collecting())
         return;
     const RunOutcome outcome = m_run->step(reading);
-    if (m_journal && !m_journal->failed() && !m_journal->append(m_dados, m_run->heartRateLog()))
-        qWarning("The evaluation's journal could not be written: %s", qPrintable(m_journalFile));
+    if (m_journal) {
+        m_journal->append(m_dados, m_run->heartRateLog());
+        showJournalState();
+    }
     switch (outcome) {
     case RunOutcome::Running:
         break;
@@ -169,14 +196,26 @@ void LiveEvaluation::EndEvaluation(bool communicationLost)
     m_dialogs->releaseStageWindow();
     m_window.setRunButtons(false, false);
 
-    const bool done = m_dados.NumAmostras == 0 ||
-                      (m_endOfTest && m_endOfTest({m_dados, m_protocolo, m_setup, m_run->heartRateLog()}));
-    if (done && m_journal)
-        m_journal->remove();
+    m_journalWarning.clear();
+    m_window.showJournalWarning(QString());
+
+    TestFate fate = TestFate::Stored; // no samples: nothing to lose
+    if (m_dados.NumAmostras > 0)
+        fate = m_endOfTest ? m_endOfTest({m_dados, m_protocolo, m_setup, m_run->heartRateLog(),
+                                          m_run->settings().samplingPeriod,
+                                          m_journal && m_journal->owned() ? m_journalFile : QString()})
+                           : TestFate::Kept;
+    if (m_journal)
+        m_journal->settle(fate);
     m_journal.reset();
 }
 
-bool LiveEvaluation::endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog)
+TestFate LiveEvaluation::endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog,
+                                          const QString& journal)
 {
-    return m_endOfTest && m_endOfTest({m_dados, m_protocolo, setup, heartRateLog});
+    if (!m_endOfTest)
+        return TestFate::Kept;
+    // Sample k was taken at T x k seconds: the first one tells T, also when it is the only one.
+    const int samplingPeriod = StoredSamplingPeriod(m_dados, m_dados.Amostras[1].TempoTotal);
+    return m_endOfTest({m_dados, m_protocolo, setup, heartRateLog, samplingPeriod, journal});
 }

@@ -20,6 +20,8 @@ struct FinishedEvaluation
     const TProtocolo& protocolo;
     EvaluationSetup setup;
     QStringList heartRateLog; // "SeqAmostra;VE;FC; FCMed" and a line per sample
+    int samplingPeriod = 10;  // T the samples were taken with, s
+    QString journal;          // the file that keeps the test until it is done with; empty for none
 };
 
 // The "Nova" command from the new-evaluation dialog to the end of the test: set-up, the wait for
@@ -30,9 +32,9 @@ class LiveEvaluation
 public:
     enum class State { Idle, SettingUp, Collecting, Ending };
 
-    // Returns whether the test is done with (stored, or discarded by the evaluator): only then does
-    // its journal go; a failed store keeps it for the next start.
-    using EndOfTest = std::function<bool(const FinishedEvaluation&)>;
+    // Returns what became of the test, which its journal follows (SettleJournal): a stored test's
+    // journal goes, a discarded one's is set aside, a failed store keeps it for the next start.
+    using EndOfTest = std::function<TestFate(const FinishedEvaluation&)>;
 
     // counter: the stopwatch's high-resolution counter, nullptr for none. dados and protocolo are
     // the station's live records, which only the user-interface thread touches.
@@ -49,8 +51,10 @@ public:
     void setJournalFile(const QString& file) { m_journalFile = file; }
 
     // The end of a test recovered from its journal into the live records: the same end-of-test
-    // handler as a live test's; whether it is done with.
-    bool endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog);
+    // handler as a live test's, with the sampling period of its samples (the setting may have
+    // changed since); what became of it (Kept without a handler).
+    TestFate endRecoveredTest(const EvaluationSetup& setup, const QStringList& heartRateLog,
+                              const QString& journal);
 
     // "Nova": meanHeartRate and heartRateLog as the station last read "AquisicaoFCMed" and
     // "LogFCFCMed". Returns when the test has started, or when it was abandoned before.
@@ -72,6 +76,8 @@ private:
     // The end step; `communicationLost` shows the message first.
     void EndEvaluation(bool communicationLost = false);
     void startJournal();
+    // The journal's warning on the live window while samples are missing from it.
+    void showJournalState();
 
     TDados& m_dados;
     TProtocolo& m_protocolo;
@@ -85,5 +91,6 @@ private:
     std::unique_ptr<EvaluationRun> m_run;
     QString m_journalFile;
     std::optional<AcquisitionJournal> m_journal;
+    QString m_journalWarning; // as shown
     State m_state = State::Idle;
 };

@@ -197,3 +197,10 @@ void LiveRunWindow::graphDrawn()
 {
     m_window.graphArea()->graph()->update();
 }
+
+void LiveRunWindow::showJournalWarning(const QString& text)
+{
+    QLabel* warning = m_window.graphArea()->journalWarning();
+    warning->setText(text);
+    warning->setVisible(!text.isEmpty());
+}

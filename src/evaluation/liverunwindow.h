@@ -33,6 +33,7 @@ public:
     void showLoadEntry(bool shown) override;
     void setRunButtons(bool recovery, bool end) override;
     void graphDrawn() override;
+    void showJournalWarning(const QString& text) override;
 
 private:
     TfrmPrincipal& m_window;

@@ -373,7 +373,7 @@ void TfrmPrincipal::setRunDialogs(std::unique_ptr<RunDialogs> dialogs)
     m_evaluation->setDialogs(m_runDialogs.get());
 }
 
-void TfrmPrincipal::setEndOfTest(std::function<bool(const FinishedEvaluation&)> endOfTest)
+void TfrmPrincipal::setEndOfTest(std::function<TestFate(const FinishedEvaluation&)> endOfTest)
 {
     m_evaluation->setEndOfTest(std::move(endOfTest));
 }

@@ -17,6 +17,7 @@ class LiveRunWindow;
 class ReadingPump;
 class RunDialogs;
 struct FinishedEvaluation;
+enum class TestFate;
 struct TDados;
 struct TProtocolo;
 class QAction;
@@ -101,7 +102,7 @@ public:
     // replace them.
     LiveEvaluation& evaluation() { return *m_evaluation; }
     void setRunDialogs(std::unique_ptr<RunDialogs> dialogs);
-    void setEndOfTest(std::function<bool(const FinishedEvaluation&)> endOfTest);
+    void setEndOfTest(std::function<TestFate(const FinishedEvaluation&)> endOfTest);
 
     // The evaluation area instead of the logo (during an evaluation run), or the logo.
     void SetRunPanelsVisible(bool visible);

@@ -50,4 +50,7 @@ public:
     virtual void setRunButtons(bool recovery, bool end) = 0;
     // The live graph's picture changed.
     virtual void graphDrawn() = 0;
+    // A warning that stays on the live window while the test goes on (the journal cannot be
+    // written); empty removes it.
+    virtual void showJournalWarning(const QString& text) = 0;
 };

@@ -1,6 +1,5 @@
 #include "evaluation/stationdialogs.h"
 
-#include "evaluation/acquisitionjournal.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/runsettings.h"
@@ -18,7 +17,6 @@
 #include "store/settings.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 StationDialogs::~StationDialogs()
 {
@@ -106,23 +104,23 @@ StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent)
     return services;
 }
 
-bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
+TestFate StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
 {
     const RunSettings run = RunSettings::Read(StationSettings::current(), false, false);
     // Cancelling the threshold dialog discards the test once the evaluator confirms it there.
-    if (!DetermineThresholdsAfterTest(finished.dados, finished.protocolo, run.samplingPeriod, &window))
-        return true;
+    if (!DetermineThresholdsAfterTest(finished.dados, finished.protocolo, finished.samplingPeriod, &window))
+        return TestFate::Discarded;
 
     StoreSettings settings;
-    settings.samplingPeriod = run.samplingPeriod;
+    settings.samplingPeriod = finished.samplingPeriod;
     settings.ic = run.ic;
     settings.heartRateAutomatic = window.heartRateAutomatic();
     settings.heartRateLog = window.heartRateLog();
     settings.logLines = finished.heartRateLog;
 
     StoreServices services = StationStoreServices(window, &window);
-    // A test that cannot be stored keeps its journal (the handler returns false), when it has one.
-    if (QFileInfo::exists(JournalFile(Paths().configFolder)))
+    // A test that cannot be stored keeps its journal (TestFate::Kept), when it has one.
+    if (!finished.journal.isEmpty())
         services.keptNote = QStringLiteral(
             "Os dados do teste foram mantidos e serão oferecidos novamente quando o Aerion for iniciado.");
     if (finished.setup.exportarAutoExcel)
@@ -130,5 +128,14 @@ bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished
             ExportarAposTeste(window.dataModule(), dados.Avaliacao, modelo, Paths().templatesFolder,
                               Paths().exportFolder, &window);
         };
-    return StoreEvaluation(finished.dados, finished.protocolo, settings, services) != StoreResult::Failed;
+    switch (StoreEvaluation(finished.dados, finished.protocolo, settings, services)) {
+    case StoreResult::Stored:
+        return TestFate::Stored;
+    case StoreResult::NoSamples:
+    case StoreResult::Cancelled:
+        return TestFate::Discarded;
+    case StoreResult::Failed:
+        break;
+    }
+    return TestFate::Kept;
 }

@@ -8,6 +8,7 @@
 class TfrmPrincipal;
 class TfrmTempoIntervalo;
 struct FinishedEvaluation;
+enum class TestFate;
 
 // The evaluation run's dialogs as the station shows them, over its main window: "Nova
 // Avaliação", "Início...", "Tempo Regressivo" and "Mudança de Estágio".
@@ -37,8 +38,8 @@ private:
 // question over `parent`, the count of evaluations since the last backup and the logs folder.
 StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent);
 
-// The end of a live test with samples: the threshold dialog, then, when it is confirmed, the
-// store (asking the test type), counting the evaluation for the next backup and exporting it to
-// a spreadsheet when that was chosen at set-up. Whether the test is done with: stored, or discarded
-// by the evaluator (threshold dialog or test type cancelled); false when the store failed.
-bool StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished);
+// The end of a live or recovered test with samples: the threshold dialog, then, when it is
+// confirmed, the store (asking the test type), counting the evaluation for the next backup and
+// exporting it to a spreadsheet when that was chosen at set-up. Stored; Discarded when the
+// evaluator cancelled the threshold dialog or the test type; Kept when the store failed.
+TestFate StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished);

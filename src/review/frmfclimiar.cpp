@@ -785,7 +785,8 @@ void TfrmFCLimiar::confirmar()
 
 void TfrmFCLimiar::cancelar()
 {
-    if (!ui::AskYesNo(QStringLiteral("Cancelar Avaliação?"), ui::MessageIcon::Question, this))
+    if (!ui::AskYesNo(QStringLiteral("Cancelar Avaliação?"), ui::MessageIcon::Question, this,
+                      ui::MessageButton::No))
         return;
     m_closeAllowed = true;
     QDialog::reject();

@@ -84,6 +84,7 @@ void TfrmInicio::lookAtInterface()
 
 void TfrmInicio::reject()
 {
-    if (ui::AskYesNo(QStringLiteral("Interromper Avalição?"), ui::MessageIcon::Question, this))
+    if (ui::AskYesNo(QStringLiteral("Interromper Avalição?"), ui::MessageIcon::Question, this,
+                     ui::MessageButton::No))
         QDialog::reject();
 }

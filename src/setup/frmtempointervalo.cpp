@@ -89,7 +89,8 @@ void TfrmTempoIntervalo::hideEvent(QHideEvent* event)
 
 void TfrmTempoIntervalo::reject()
 {
-    if (!ui::AskYesNo(QStringLiteral("Interromper Avaliação?"), ui::MessageIcon::Question, this))
+    if (!ui::AskYesNo(QStringLiteral("Interromper Avaliação?"), ui::MessageIcon::Question, this,
+                      ui::MessageButton::No))
         return;
     QDialog::reject();
     if (m_interrupt)

@@ -62,6 +62,7 @@ void TfrmTempoRegressivo::tick()
 
 void TfrmTempoRegressivo::reject()
 {
-    if (ui::AskYesNo(QStringLiteral("Interromper Avaliação?"), ui::MessageIcon::Question, this))
+    if (ui::AskYesNo(QStringLiteral("Interromper Avaliação?"), ui::MessageIcon::Question, this,
+                     ui::MessageButton::No))
         QDialog::reject();
 }

@@ -39,7 +39,8 @@ bool TfrmTipoTeste::maximal() const
 
 void TfrmTipoTeste::reject()
 {
-    if (ui::AskYesNo(QStringLiteral("Cancelar Avaliação?"), ui::MessageIcon::Question, this))
+    if (ui::AskYesNo(QStringLiteral("Cancelar Avaliação?"), ui::MessageIcon::Question, this,
+                     ui::MessageButton::No))
         QDialog::reject();
 }
 

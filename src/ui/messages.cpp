@@ -16,15 +16,13 @@ public:
         box.setIcon(standardIcon(message.icon));
         box.setText(QString(message.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         QMessageBox::StandardButtons buttons;
-        if (message.buttons.testFlag(MessageButton::Ok))
-            buttons |= QMessageBox::Ok;
-        if (message.buttons.testFlag(MessageButton::Yes))
-            buttons |= QMessageBox::Yes;
-        if (message.buttons.testFlag(MessageButton::No))
-            buttons |= QMessageBox::No;
-        if (message.buttons.testFlag(MessageButton::Cancel))
-            buttons |= QMessageBox::Cancel;
+        for (const MessageButton button :
+             {MessageButton::Ok, MessageButton::Yes, MessageButton::No, MessageButton::Cancel})
+            if (message.buttons.testFlag(button))
+                buttons |= standardButton(button);
         box.setStandardButtons(buttons);
+        if (message.defaultButton != MessageButton::None)
+            box.setDefaultButton(standardButton(message.defaultButton));
         switch (box.exec()) {
         case QMessageBox::Ok:
             return MessageButton::Ok;
@@ -40,6 +38,23 @@ public:
     }
 
 private:
+    static QMessageBox::StandardButton standardButton(MessageButton button)
+    {
+        switch (button) {
+        case MessageButton::Ok:
+            return QMessageBox::Ok;
+        case MessageButton::Yes:
+            return QMessageBox::Yes;
+        case MessageButton::No:
+            return QMessageBox::No;
+        case MessageButton::Cancel:
+            return QMessageBox::Cancel;
+        case MessageButton::None:
+            break;
+        }
+        return QMessageBox::NoButton;
+    }
+
     static QMessageBox::Icon standardIcon(MessageIcon icon)
     {
         switch (icon) {
@@ -97,9 +112,10 @@ void ShowWarning(const QString& text, QWidget* parent)
     ShowMessage({QStringLiteral("Atenção"), MessageIcon::Warning, MessageButton::Ok, text}, parent);
 }
 
-bool AskYesNo(const QString& text, MessageIcon icon, QWidget* parent)
+bool AskYesNo(const QString& text, MessageIcon icon, QWidget* parent, MessageButton defaultButton)
 {
-    const Message question{QStringLiteral("Atenção"), icon, MessageButton::Yes | MessageButton::No, text};
+    const Message question{QStringLiteral("Atenção"), icon, MessageButton::Yes | MessageButton::No, text,
+                           defaultButton};
     return ShowMessage(question, parent) == MessageButton::Yes;
 }
 

@@ -20,6 +20,8 @@ struct Message
     MessageIcon icon = MessageIcon::Information;
     MessageButtons buttons = MessageButton::Ok;
     QString text; // as the program words it; "\r" breaks lines
+    // The button Enter presses; None leaves the toolkit's choice (the first of OK and Yes).
+    MessageButton defaultButton = MessageButton::None;
 };
 
 class MessagePresenter
@@ -46,8 +48,10 @@ void ShowError(const QString& text, QWidget* parent = nullptr);
 void ShowNotWritten(const QString& path, QWidget* parent = nullptr);
 // Caption "Atenção", warning icon, OK.
 void ShowWarning(const QString& text, QWidget* parent = nullptr);
-// Caption "Atenção", Yes and No; true for Yes.
-bool AskYesNo(const QString& text, MessageIcon icon = MessageIcon::Question, QWidget* parent = nullptr);
+// Caption "Atenção", Yes and No; true for Yes. A question whose Yes throws work away gives No as
+// the default button, so that Enter keeps it.
+bool AskYesNo(const QString& text, MessageIcon icon = MessageIcon::Question, QWidget* parent = nullptr,
+              MessageButton defaultButton = MessageButton::None);
 // Caption = the application's title, information icon, OK.
 void ShowInformation(const QString& text, QWidget* parent = nullptr);
 // A failed check raised to the application: caption = the application's title, error icon, OK.

@@ -37,7 +37,9 @@ public:
     bool recoveryButton = false;
     bool endButton = false;
     int drawings = 0;
-    QStringList events; // "commands on", "polling off", ...
+    QString journalWarning;      // as shown now (empty: none)
+    QStringList journalWarnings; // every change
+    QStringList events;          // "commands on", "polling off", ...
 
     void setCommandsEnabled(bool on) override
     {
@@ -74,6 +76,11 @@ public:
         endButton = end;
     }
     void graphDrawn() override { ++drawings; }
+    void showJournalWarning(const QString& text) override
+    {
+        journalWarning = text;
+        journalWarnings << text;
+    }
 
     QString text(LiveValue value) const { return texts.value(value); }
 };

@@ -37,6 +37,8 @@ private slots:
     void stopwatch();
     void samplesEverySamplingPeriod_data();
     void samplesEverySamplingPeriod();
+    void everySampleTakesTenReadingsASecond_data();
+    void everySampleTakesTenReadingsASecond();
     void behindTimeCatchesUpOneSamplePerReading();
     void fallbackClockCountsReadings();
     void clockText_data();
@@ -114,6 +116,35 @@ void TestAcquisition::samplesEverySamplingPeriod()
         QCOMPARE(c.sample(k).TempoTotal, samplingPeriod * k);
     }
     QCOMPARE(c.sample(samples + 1).SeqAmostra, 0);
+}
+
+void TestAcquisition::everySampleTakesTenReadingsASecond_data()
+{
+    QTest::addColumn<int>("firstReadingMs"); // after the stopwatch started
+    QTest::addColumn<bool>("counter");       // high-resolution counter, or readings for time
+    QTest::newRow("with the start") << 0 << true;
+    QTest::newRow("1 ms after") << 1 << true;
+    QTest::newRow("50 ms after") << 50 << true;
+    QTest::newRow("99 ms after") << 99 << true;
+    QTest::newRow("100 ms after") << 100 << true;
+    QTest::newRow("without a counter") << 50 << false;
+}
+
+void TestAcquisition::everySampleTakesTenReadingsASecond()
+{
+    QFETCH(int, firstReadingMs);
+    QFETCH(bool, counter);
+    RunCase c(MakeProtocol(u'C', UnidWatts, 600, {50}), Settings(10), counter);
+    // The same pulses in every reading, one reading every 100 ms from the first on.
+    constexpr int Pulses = 5;
+    c.clock.advance(firstReadingMs);
+    c.run->step(Reading(Pulses));
+    while (c.dados->NumAmostras < 3)
+        c.feed(Reading(Pulses));
+    for (int k = 1; k <= 3; ++k)
+        QCOMPARE(c.sample(k).VEBruto, VEBruto(100 * Pulses, 0.027, 10));
+    // As the first sample, its ventilation is a third of its raw value.
+    QCOMPARE(c.sample(1).VE, VEBruto(100 * Pulses, 0.027, 10) / 3);
 }
 
 void TestAcquisition::behindTimeCatchesUpOneSamplePerReading()

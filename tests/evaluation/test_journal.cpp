@@ -5,7 +5,9 @@
 #include "evaluation/journalrecovery.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
+#include "journalchecks.h"
 #include "review/storecase.h"
+#include "store/datamodule.h"
 #include "store/paths.h"
 #include "support/linkdevices.h"
 
@@ -14,11 +16,14 @@
 #include <QTest>
 #include <cmath>
 
+Q_DECLARE_METATYPE(TestFate)
+
 namespace {
 
 // A header, protocol and set-up with texts and doubles that a careless format would mangle.
 struct JournalCase
 {
+    int period = 10; // T of the samples, s
     TProtocolo protocolo = RegularProtocol(u'E', QStringLiteral("km/h"), 6, 60);
     std::unique_ptr<TDados> dados = StagedEvaluation(protocolo, 0, 10, [](int) { return 0; });
     EvaluationSetup setup{QStringLiteral("JOÃO\tDA SILVA \\ \"Zé\"\r\n"), true,
@@ -43,7 +48,7 @@ struct JournalCase
         TAmostra& a = dados->Amostras[k];
         a.SeqAmostra = k;
         a.Estagio = 1 + k / 6;
-        a.TempoTotal = 10 * k;
+        a.TempoTotal = period * k;
         a.Carga = 5 + k / 7.0;
         a.VEBruto = std::sqrt(2.0) * k;
         a.VE = 20 + k / 3.0;
@@ -99,6 +104,7 @@ private slots:
     void unreadable();
     void missingFileIsNoJournal();
     void aNewTestSetsAnOldJournalAside();
+    void failedWritesAreCaughtUp();
     void storedRowsMatchTheUninterruptedTest();
 
     void startUpWithoutJournal();
@@ -107,6 +113,7 @@ private slots:
     void startUpRecovers();
     void startUpDiscards_data();
     void startUpDiscards();
+    void startUpOffersEveryKeptJournalOldestFirst();
 
 private:
     // Writes the case's journal with `samples` samples, appended in runs of up to three.
@@ -144,7 +151,7 @@ void TestJournal::writeJournal(int samples)
         if (k % 3 == 0 || k == samples)
             QVERIFY(journal.append(*m_case->dados, m_case->log));
     }
-    QVERIFY(!journal.failed());
+    QVERIFY(!journal.behind());
 }
 
 QStringList TestJournal::asideFiles() const
@@ -275,6 +282,60 @@ void TestJournal::aNewTestSetsAnOldJournalAside()
     QVERIFY(ReadAll(m_file).size() < old.size());
 }
 
+void TestJournal::failedWritesAreCaughtUp()
+{
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString file = disk.filePath(QStringLiteral("AvaliacaoEmCurso.diario"));
+    AcquisitionJournal journal(file);
+    QVERIFY(journal.start(*m_case->dados, m_case->protocolo, m_case->setup, m_case->log));
+    int k = 0;
+    while (k < 3) {
+        m_case->take(++k);
+        QVERIFY(journal.append(*m_case->dados, m_case->log));
+    }
+    QVERIFY(disk.fill());
+    // What still fits on the disk goes; then a write fails, perhaps half done.
+    do
+        m_case->take(++k);
+    while (journal.append(*m_case->dados, m_case->log) && k < 40);
+    QVERIFY(journal.behind());
+    const int onDisk = journal.samplesOnDisk();
+    QCOMPARE(onDisk, k - 1);
+    QCOMPARE(journal.problem(), FullDiskProblem(disk));
+    // Tried again at the next sample, refused again, the test going on meanwhile.
+    m_case->take(++k);
+    QVERIFY(!journal.append(*m_case->dados, m_case->log));
+    QCOMPARE(journal.samplesOnDisk(), onDisk);
+    {
+        // A crash now would recover the samples before.
+        const JournalReadBack now(file);
+        QCOMPARE(now.state, JournalState::Read);
+        QCOMPARE(now.dados->NumAmostras, onDisk);
+    }
+
+    // The disk takes the journal again: the samples it missed are in it too, nothing torn between.
+    disk.release();
+    m_case->take(++k);
+    QVERIFY(journal.append(*m_case->dados, m_case->log));
+    QVERIFY(!journal.behind());
+    QCOMPARE(journal.samplesOnDisk(), k);
+    m_case->take(++k);
+    QVERIFY(journal.append(*m_case->dados, m_case->log));
+    journal.waitForDisk();
+    QVERIFY(!journal.behind());
+
+    const JournalReadBack read(file);
+    QCOMPARE(read.state, JournalState::Read);
+    QCOMPARE(read.dados->NumAmostras, k);
+    QCOMPARE(read.extras.droppedLines, 0);
+    QCOMPARE(static_cast<const TDadosHeader&>(*read.dados), static_cast<const TDadosHeader&>(*m_case->dados));
+    for (int j = 1; j <= k; ++j)
+        QVERIFY(read.dados->Amostras[j] == m_case->dados->Amostras[j]);
+    QCOMPARE(read.extras.heartRateLog, m_case->log);
+    QCOMPARE(disk.contents().keys(), QStringList{QFileInfo(file).fileName()});
+}
+
 void TestJournal::storedRowsMatchTheUninterruptedTest()
 {
     // The same test stored at its end in one database, and from its journal in another.
@@ -338,28 +399,40 @@ void TestJournal::startUpMovesAnUnreadableJournalAside()
 
 void TestJournal::startUpRecovers_data()
 {
-    QTest::addColumn<bool>("doneWith"); // what the end of test answers
-    QTest::newRow("stored") << true;
-    QTest::newRow("store failed") << false;
+    QTest::addColumn<TestFate>("fate"); // what the end of test answers
+    QTest::addColumn<int>("period");    // T the samples were taken with; the setting says 10
+    QTest::addColumn<int>("samples");
+    QTest::newRow("stored") << TestFate::Stored << 10 << 8;
+    QTest::newRow("discarded by the evaluator") << TestFate::Discarded << 10 << 8;
+    QTest::newRow("store failed") << TestFate::Kept << 10 << 8;
+    QTest::newRow("taken at T 5") << TestFate::Stored << 5 << 8;
+    QTest::newRow("one sample at T 5") << TestFate::Stored << 5 << 1;
 }
 
 void TestJournal::startUpRecovers()
 {
-    QFETCH(bool, doneWith);
-    writeJournal(8);
+    QFETCH(TestFate, fate);
+    QFETCH(int, period);
+    QFETCH(int, samples);
+    m_case->period = period;
+    writeJournal(samples);
+    const QByteArray written = ReadAll(m_file);
     TfrmPrincipal window(NoPorts());
     int handedOn = 0;
     window.setEndOfTest([&](const FinishedEvaluation& finished) {
         ++handedOn;
         [&] {
-            QCOMPARE(finished.dados.NumAmostras, 8);
+            QCOMPARE(finished.dados.NumAmostras, samples);
             QCOMPARE(&finished.dados, &window.dados());
-            QVERIFY(finished.dados.Amostras[8] == m_case->dados->Amostras[8]);
+            QVERIFY(finished.dados.Amostras[samples] == m_case->dados->Amostras[samples]);
             QCOMPARE(finished.protocolo, m_case->protocolo);
             QCOMPARE(finished.setup.avaliadoNome, m_case->setup.avaliadoNome);
             QCOMPARE(finished.heartRateLog, m_case->log);
+            // The threshold dialog's pointer and the store take the period of the samples.
+            QCOMPARE(finished.samplingPeriod, period);
+            QCOMPARE(finished.journal, m_file);
         }();
-        return doneWith;
+        return fate;
     });
     m_messages->answerNext(ui::MessageButton::Yes);
     RecoverInterruptedTest(window);
@@ -369,12 +442,18 @@ void TestJournal::startUpRecovers()
     const ui::Message& question = m_messages->messages().first();
     QCOMPARE(question.caption, QStringLiteral("Aerion"));
     QCOMPARE(question.icon, ui::MessageIcon::Question);
-    for (const QString& part : {QStringLiteral("Avaliação: 42"), QStringLiteral("Data: 16/12/2026 09:05"),
-                                QStringLiteral("Amostras coletadas: 8"), QStringLiteral("JOÃO")})
+    for (const QString& part :
+         {QStringLiteral("Avaliação: 42\r"), QStringLiteral("Data: 16/12/2026 09:05"),
+          QStringLiteral("Amostras coletadas: %1").arg(samples), QStringLiteral("JOÃO")})
         QVERIFY2(question.text.contains(part), qPrintable(part));
-    // A failed store keeps the journal for the next start.
-    QCOMPARE(QFile::exists(m_file), !doneWith);
-    QVERIFY(asideFiles().isEmpty());
+    // A failed store keeps the journal for the next start; a discarded test's is set aside.
+    QCOMPARE(QFile::exists(m_file), fate == TestFate::Kept);
+    const QStringList aside = asideFiles();
+    QCOMPARE(aside.size(), fate == TestFate::Discarded ? 1 : 0);
+    if (fate == TestFate::Discarded) {
+        QVERIFY(aside.first().startsWith(QStringLiteral("AvaliacaoEmCurso-descartado-")));
+        QCOMPARE(ReadAll(Paths().configFolder + aside.first()), written);
+    }
 }
 
 void TestJournal::startUpDiscards_data()
@@ -391,7 +470,10 @@ void TestJournal::startUpDiscards()
     const QByteArray written = ReadAll(m_file);
     TfrmPrincipal window(NoPorts());
     bool handedOn = false;
-    window.setEndOfTest([&](const FinishedEvaluation&) { return handedOn = true; });
+    window.setEndOfTest([&](const FinishedEvaluation&) {
+        handedOn = true;
+        return TestFate::Stored;
+    });
     m_messages->answerNext(ui::MessageButton::No);
     m_messages->answerNext(confirmed ? ui::MessageButton::Yes : ui::MessageButton::No);
     RecoverInterruptedTest(window);
@@ -400,6 +482,7 @@ void TestJournal::startUpDiscards()
     QCOMPARE(m_messages->messages().size(), 2);
     QCOMPARE(m_messages->lastText(),
              QStringLiteral("As 4 amostras da avaliação 42 serão perdidas.\rConfirma?"));
+    QCOMPARE(m_messages->messages().last().defaultButton, ui::MessageButton::No);
     QCOMPARE(window.dados().NumAmostras, 0);
     QCOMPARE(QFile::exists(m_file), !confirmed);
     const QStringList aside = asideFiles();
@@ -408,6 +491,49 @@ void TestJournal::startUpDiscards()
         QVERIFY(aside.first().startsWith(QStringLiteral("AvaliacaoEmCurso-descartado-")));
         QCOMPARE(ReadAll(Paths().configFolder + aside.first()), written);
     }
+}
+
+void TestJournal::startUpOffersEveryKeptJournalOldestFirst()
+{
+    // Three tests never stored. The first two were both numbered 42 (a failed store leaves its
+    // number to the next test, which sets the journal aside as it starts); the test of the 12th
+    // was set aside before the one of the 10th.
+    const QString folder = Paths().configFolder;
+    const auto keep = [&](int avaliacao, QDate day, const QString& asName) {
+        m_case = std::make_unique<JournalCase>();
+        m_case->dados->Avaliacao = avaliacao;
+        m_case->dados->Data = QDateTime(day, QTime(9, 0));
+        writeJournal(2);
+        if (!asName.isEmpty())
+            QVERIFY(QFile::rename(m_file, folder + asName));
+    };
+    keep(42, QDate(2026, 12, 12), QStringLiteral("AvaliacaoEmCurso-anterior-20261212-100000.diario"));
+    keep(42, QDate(2026, 12, 10), QStringLiteral("AvaliacaoEmCurso-anterior-20261212-110000.diario"));
+    keep(42, QDate(2026, 12, 8), QStringLiteral("AvaliacaoEmCurso-descartado-20261212-120000.diario"));
+    keep(43, QDate(2026, 12, 14), QString());
+    WriteAll(folder + QStringLiteral("AvaliacaoEmCurso-ilegivel-20261212-130000.diario"), "not a journal\n");
+
+    TfrmPrincipal window(NoPorts());
+    // An evaluation stored since holds number 42.
+    QVERIFY(window.dataModule().InsertRow(Table::Avaliacoes, {{QStringLiteral("Avaliacao"), 42}}));
+    QList<QPair<int, QDate>> stored;
+    window.setEndOfTest([&](const FinishedEvaluation& finished) {
+        stored.append({finished.dados.Avaliacao, finished.dados.Data.date()});
+        window.dataModule().InsertRow(Table::Avaliacoes,
+                                      {{QStringLiteral("Avaliacao"), finished.dados.Avaliacao}});
+        return TestFate::Stored;
+    });
+    RecoverInterruptedTest(window);
+
+    QCOMPARE(stored, (QList<QPair<int, QDate>>{
+                         {43, QDate(2026, 12, 10)}, {44, QDate(2026, 12, 12)}, {45, QDate(2026, 12, 14)}}));
+    QCOMPARE(m_messages->messages().size(), 3);
+    QVERIFY2(m_messages->messages().first().text.contains(QStringLiteral(
+                 "Avaliação: 42 (será salva como Avaliação 43, pois o número 42 já foi usado)")),
+             qPrintable(m_messages->messages().first().text));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.diario")}, QDir::Files),
+             (QStringList{QStringLiteral("AvaliacaoEmCurso-descartado-20261212-120000.diario"),
+                          QStringLiteral("AvaliacaoEmCurso-ilegivel-20261212-130000.diario")}));
 }
 
 QTEST_MAIN(TestJournal)

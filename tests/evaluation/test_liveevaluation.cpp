@@ -2,14 +2,18 @@
 // Interface: every way a run can start, be abandoned and end, and what it leaves behind.
 
 #include "evaluation/liveevaluation.h"
+#include "journalchecks.h"
 #include "runfixture.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "support/messagerecorder.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
+
+Q_DECLARE_METATYPE(TestFate)
 
 class TestLiveEvaluation : public QObject
 {
@@ -30,6 +34,9 @@ private slots:
     void shellComesBackAfterAFailedHandOff();
     void stageWindowInterruptsInsideItsHandler();
     void requestsOnlyWhileCollecting();
+    void journalFollowsTheTestsFate_data();
+    void journalFollowsTheTestsFate();
+    void journalWarningWhileTheDiskRefuses();
 
 private:
     // A run of a two-stage cycle protocol (2 x 60 s) set up and started, T = 10.
@@ -81,7 +88,7 @@ void TestLiveEvaluation::init()
             QCOMPARE(finished.setup.avaliadoNome, QStringLiteral("ANA PAULA"));
             QCOMPARE(finished.heartRateLog.first(), QStringLiteral("SeqAmostra;VE;FC; FCMed"));
         }();
-        return true;
+        return TestFate::Stored;
     });
 }
 
@@ -251,7 +258,8 @@ void TestLiveEvaluation::noSamplesNoHandOff()
 
 void TestLiveEvaluation::shellComesBackAfterAFailedHandOff()
 {
-    m_evaluation->setEndOfTest([](const FinishedEvaluation&) -> bool { throw std::runtime_error("store failed"); });
+    m_evaluation->setEndOfTest(
+        [](const FinishedEvaluation&) -> TestFate { throw std::runtime_error("store failed"); });
     startRun();
     m_evaluation->requestEnd();
     m_clock->advance(15000);
@@ -289,6 +297,97 @@ void TestLiveEvaluation::requestsOnlyWhileCollecting()
     // The stage window's load goes to the panel only outside recovery.
     m_dialogs.events.countdownEnded(QStringLiteral("100,00"));
     QCOMPARE(m_window.text(LiveValue::Carga), QStringLiteral("0"));
+}
+
+void TestLiveEvaluation::journalFollowsTheTestsFate_data()
+{
+    QTest::addColumn<TestFate>("fate");
+    QTest::newRow("stored") << TestFate::Stored;
+    QTest::newRow("discarded by the evaluator") << TestFate::Discarded;
+    QTest::newRow("store failed") << TestFate::Kept;
+}
+
+void TestLiveEvaluation::journalFollowsTheTestsFate()
+{
+    QFETCH(TestFate, fate);
+    const QString file = JournalFile(Paths().configFolder);
+    m_evaluation->setJournalFile(file);
+    QString handedJournal;
+    m_evaluation->setEndOfTest([fate, &handedJournal](const FinishedEvaluation& finished) {
+        handedJournal = finished.journal;
+        return fate;
+    });
+    startRun();
+    feedUntil(35);
+    QVERIFY(QFile::exists(file));
+    m_evaluation->requestEnd();
+    feedUntil(36);
+    QVERIFY(!m_evaluation->collecting());
+    QCOMPARE(handedJournal, file);
+
+    QCOMPARE(QFile::exists(file), fate == TestFate::Kept);
+    const QStringList aside =
+        QDir(Paths().configFolder).entryList({QStringLiteral("AvaliacaoEmCurso-*")}, QDir::Files);
+    QCOMPARE(aside.size(), fate == TestFate::Discarded ? 1 : 0);
+    if (fate == TestFate::Discarded) {
+        // Set aside whole, never deleted.
+        QVERIFY(aside.first().startsWith(QStringLiteral("AvaliacaoEmCurso-descartado-")));
+        const JournalReadBack read(Paths().configFolder + aside.first());
+        QCOMPARE(read.state, JournalState::Read);
+        QCOMPARE(read.dados->NumAmostras, 3);
+    }
+}
+
+void TestLiveEvaluation::journalWarningWhileTheDiskRefuses()
+{
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString file = disk.filePath(QStringLiteral("AvaliacaoEmCurso.diario"));
+    m_evaluation->setJournalFile(file);
+    m_evaluation->setEndOfTest([](const FinishedEvaluation&) { return TestFate::Kept; });
+    // Ten minutes of stages: the disk may take a few samples more once it is full.
+    m_dialogs.fill = [](TDados& dados, TProtocolo& protocolo) {
+        dados.Idade = 30;
+        protocolo = MakeProtocol(u'C', UnidWatts, 60, QList<double>(10, 50));
+    };
+    startRun();
+    feedUntil(35);
+    QCOMPARE(m_dados->NumAmostras, 3);
+    QVERIFY(disk.fill());
+    // Samples until one does not fit on the disk.
+    int seconds = 35;
+    while (m_window.journalWarning.isEmpty() && seconds < 300)
+        feedUntil(seconds += 10);
+    // The test goes on, with the warning on the live window instead of a dialog.
+    QVERIFY(m_evaluation->collecting());
+    const int onDisk = JournalReadBack(file).dados->NumAmostras;
+    QCOMPARE(onDisk, m_dados->NumAmostras - 1);
+    QCOMPARE(
+        m_window.journalWarning,
+        QStringLiteral("O diário da avaliação não está sendo gravado (%1): se o programa for interrompido, "
+                       "as amostras a partir da %2 não poderão ser recuperadas.")
+            .arg(FullDiskProblem(disk))
+            .arg(onDisk + 1));
+    feedUntil(seconds += 10);
+    QVERIFY(!m_window.journalWarning.isEmpty());
+
+    // Tried again at the next sample, which the disk takes: the warning goes.
+    disk.release();
+    feedUntil(seconds += 10);
+    QCOMPARE(m_window.journalWarning, QString());
+    QCOMPARE(m_window.journalWarnings.size(), 2);
+    QVERIFY(m_messages->messages().isEmpty());
+    m_evaluation->requestEnd();
+    feedUntil(seconds + 1);
+    QVERIFY(!m_evaluation->collecting());
+
+    // Every sample is in the journal the failed store kept.
+    const JournalReadBack read(file);
+    QCOMPARE(read.state, JournalState::Read);
+    QCOMPARE(read.dados->NumAmostras, m_dados->NumAmostras);
+    QCOMPARE(read.extras.droppedLines, 0);
+    for (int k = 1; k <= m_dados->NumAmostras; ++k)
+        QVERIFY(read.dados->Amostras[k] == m_dados->Amostras[k]);
 }
 
 QTEST_MAIN(TestLiveEvaluation)

@@ -7,12 +7,12 @@
 #include "evaluation/mainwindow.h"
 #include "evaluation/valueentry.h"
 #include "link/qtserialio.h"
-#include "support/threadrecordingserial.h"
 #include "runfixture.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "support/messagerecorder.h"
 #include "support/simulatorprocess.h"
+#include "support/threadrecordingserial.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,7 +116,7 @@ void TestLiveRun::startStation(const QStringList& simulatorArguments, int stageS
             const TAmostra& a = finished.dados.Amostras[k];
             m_kept.append({a.Estagio, a.TempoTotal, a.FC, a.VEBruto});
         }
-        return true;
+        return TestFate::Stored;
     });
 }
 

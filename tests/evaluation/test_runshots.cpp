@@ -1,6 +1,7 @@
 // The main window during a test as the evaluator sees it: the panels, the graph with its curves,
 // the clock, the 30-second line and the stage-change window; then in recovery with a typed
-// load. The person is the simulator's, on virtual time. With AERION_SHOTS_DIR set, both views
+// load; and with the warning of a journal the disk does not take. The person is the simulator's,
+// on virtual time. With AERION_SHOTS_DIR set, both views
 // are saved there as PNG (run under a real display, such as xvfb-run, to see the platform's look).
 
 #include "evaluation/grapharea.h"
@@ -9,6 +10,7 @@
 #include "personmodel.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "support/fulldisk.h"
 #include "support/messagerecorder.h"
 #include "ui/look.h"
 #include "windowrun.h"
@@ -95,6 +97,7 @@ class TestRunShots : public QObject
 
 private slots:
     void runningTestAndRecovery();
+    void journalWarningOnTheLiveWindow();
 };
 
 void TestRunShots::runningTestAndRecovery()
@@ -193,6 +196,54 @@ void TestRunShots::runningTestAndRecovery()
     evaluation.requestEnd();
     feedUntil(700);
     QVERIFY(!evaluation.collecting());
+    QVERIFY(messages.messages().isEmpty());
+}
+
+void TestRunShots::journalWarningOnTheLiveWindow()
+{
+    QTemporaryDir root;
+    QVERIFY(InstallStationPaths(StationPaths::underRoot(root.path())));
+    MessageRecorder messages;
+    StandInDialogs dialogs;
+    dialogs.fill = [](TDados& dados, TProtocolo& protocolo) {
+        dados.Idade = 30;
+        dados.Peso = 62;
+        dados.FCRepouso = 68;
+        protocolo = MakeProtocol(u'C', UnidWatts, 60, {50, 75, 100, 125, 150, 175, 200, 225, 250, 275});
+    };
+    WindowRun run(QSize(1024, 700), dialogs);
+    QVERIFY(run.exposed());
+    FullDisk disk;
+    QVERIFY(disk.isValid());
+    run.evaluation.setJournalFile(disk.filePath(QStringLiteral("AvaliacaoEmCurso.diario")));
+    run.evaluation.NovaAvaliacaoExecute(false, false);
+    QVERIFY(run.evaluation.collecting());
+    int seconds = 0;
+    const auto feedFor = [&](int more) {
+        seconds += more;
+        while (run.evaluation.collecting() && run.clock.nowMs() < qint64(seconds) * 1000) {
+            run.clock.advance(100);
+            run.source.deliver(Reading(12, 600));
+        }
+        QCoreApplication::processEvents();
+    };
+    QLabel* warning = run.window.graphArea()->journalWarning();
+    feedFor(35);
+    QVERIFY(!warning->isVisible());
+    QVERIFY(disk.fill());
+    while (!warning->isVisible() && seconds < 300)
+        feedFor(10);
+    QVERIFY(warning->text().contains(QStringLiteral("não poderão ser recuperadas")));
+    // Above the graph, as wide as it, the whole text shown.
+    QCOMPARE(warning->width(), run.window.graphArea()->graph()->width());
+    QVERIFY(warning->height() >= warning->heightForWidth(warning->width()));
+    Save(run.window.grab().toImage(), QStringLiteral("run-journal-warning.png"));
+
+    disk.release();
+    feedFor(10);
+    QVERIFY(!warning->isVisible());
+    run.evaluation.requestEnd();
+    feedFor(1);
     QVERIFY(messages.messages().isEmpty());
 }
 

@@ -4,7 +4,6 @@
 
 #include "link/qtserialio.h"
 #include "link/stationlink.h"
-#include "support/threadrecordingserial.h"
 #include "setup/beeps.h"
 #include "setup/frmfcrepouso.h"
 #include "setup/frminicio.h"
@@ -13,8 +12,10 @@
 #include "setup/frmtipoteste.h"
 #include "support/linkdevices.h"
 #include "support/messagerecorder.h"
+#include "support/questionkeys.h"
 #include "support/scriptedinterface.h"
 #include "support/simulatorprocess.h"
+#include "support/threadrecordingserial.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -94,6 +95,8 @@ private slots:
     void stageChangeCountsDownAndHandsOverTheLoad();
     void stageChangeInterruptEndsTheRunSafely();
     void testType();
+    void enterKeepsTheTest_data();
+    void enterKeepsTheTest();
 };
 
 void TestPreTestDialogs::restHeartRateFromTheSimulator()
@@ -331,6 +334,55 @@ void TestPreTestDialogs::testType()
     });
     QCOMPARE(AskMaximalTest(nullptr), std::nullopt);
     QCOMPARE(messages.lastText(), QStringLiteral("Cancelar Avaliação?"));
+}
+
+void TestPreTestDialogs::enterKeepsTheTest_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("test type") << "frmTipoTeste"
+                               << "Cancelar Avaliação?";
+    QTest::newRow("start wait") << "frmInicio"
+                                << "Interromper Avalição?";
+    QTest::newRow("countdown") << "frmTempoRegressivo"
+                               << "Interromper Avaliação?";
+    QTest::newRow("stage change") << "frmTempoIntervalo"
+                                  << "Interromper Avaliação?";
+}
+
+void TestPreTestDialogs::enterKeepsTheTest()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, question);
+    BeepLog log;
+    StationLink station(NoPorts());
+    std::unique_ptr<QDialog> window;
+    int interrupted = 0;
+    if (dialog == QLatin1String("frmTipoTeste")) {
+        window = std::make_unique<TfrmTipoTeste>();
+    } else if (dialog == QLatin1String("frmInicio")) {
+        window = std::make_unique<TfrmInicio>(station);
+    } else if (dialog == QLatin1String("frmTempoRegressivo")) {
+        auto countdown = std::make_unique<TfrmTempoRegressivo>(*station.link());
+        countdown->StartCountdown(30);
+        window = std::move(countdown);
+    } else {
+        auto stageChange = std::make_unique<TfrmTempoIntervalo>();
+        stageChange->setOnInterrupt([&interrupted] { ++interrupted; });
+        stageChange->ShowStageChange(1, 5, {QStringLiteral("Carga (watts)"), QStringLiteral("150,00")});
+        window = std::move(stageChange);
+    }
+    window->show();
+
+    // Escape, then Enter on the question, in the real message box: "Sim" would throw the test away.
+    ui::SetMessagePresenter(nullptr);
+    const EnterOnQuestion answered =
+        PressEnterOnQuestion([&] { QTest::keyClick(window.get(), Qt::Key_Escape); });
+    ui::SetMessagePresenter(&messages);
+    QCOMPARE(answered.question, question);
+    QVERIFY(answered.defaultNo);
+    QVERIFY(window->isVisible());
+    QCOMPARE(interrupted, 0);
 }
 
 QTEST_MAIN(TestPreTestDialogs)
