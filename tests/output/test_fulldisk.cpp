@@ -23,13 +23,14 @@ void TestFullDisk::existingFileIsKept_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("named"); // how the error names the file; empty for no message
     QTest::newRow("text export") << "text"
-                                 << "Aerion70-Avaliação1.csv" << qint64(0);
+                                 << "Aerion70-Avaliação1.csv" << qint64(0) << "o arquivo";
     QTest::newRow("workbook") << "workbook"
-                              << "Aerion70-Avaliação1.xlsx" << qint64(0);
+                              << "Aerion70-Avaliação1.xlsx" << qint64(0) << "a planilha";
     // Some room: the printer starts the file and is cut off halfway without noticing.
     QTest::newRow("report as PDF") << "pdf"
-                                   << "Avaliação 1.pdf" << qint64(8192);
+                                   << "Avaliação 1.pdf" << qint64(8192) << QString();
 }
 
 void TestFullDisk::existingFileIsKept()
@@ -37,6 +38,7 @@ void TestFullDisk::existingFileIsKept()
     QFETCH(QString, output);
     QFETCH(QString, file);
     QFETCH(qint64, room);
+    QFETCH(QString, named);
     ExportStation station;
     QVERIFY(station.dm->InsertRow(Table::Protocolos,
                                   {{"Protocolo", 1}, {"Nome", "RAMPA"}, {"TipoErgometro", "E"}}));
@@ -68,10 +70,9 @@ void TestFullDisk::existingFileIsKept()
 
     QVERIFY(!written);
     QCOMPARE(disk.contents(), before);
-    if (output != "pdf")
-        QVERIFY2(
-            written.error.startsWith("Não foi possível gravar o arquivo " + QDir::toNativeSeparators(path)),
-            qPrintable(written.error));
+    if (!named.isEmpty())
+        QVERIFY2(written.error.startsWith("Não foi possível gravar " + named + u' ' + QDir::toNativeSeparators(path)),
+                 qPrintable(written.error));
 }
 
 QTEST_MAIN(TestFullDisk)
