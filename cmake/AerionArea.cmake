@@ -1,5 +1,6 @@
 # aerion_area(<area> [DEPS <targets>...])
-# Builds src/<area> into the static library aerion_<area> from every .cpp/.h/.qrc there.
+# Builds src/<area> into the static library aerion_<area> from every .cpp/.h/.qrc there (of the
+# platform files, the building platform's).
 # An area without sources yet becomes an interface library, so dependants link it already.
 function(aerion_area area)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -14,6 +15,13 @@ function(aerion_area area)
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+    # A unit's system calls sit in one file a platform, <unit>_posix.cpp or <unit>_windows.cpp:
+    # only the building platform's is compiled.
+    if(WIN32)
+      list(FILTER all EXCLUDE REGEX "_posix\\.cpp$")
+    else()
+      list(FILTER all EXCLUDE REGEX "_windows\\.cpp$")
+    endif()
     add_library(${target} STATIC ${all})
     # moc only re-runs for inputs it already knows: when the folder gains or loses a file, drop
     # its stamp so the next build scans the headers again.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "evaluation/durablefile.h"
 #include "evaluation/journalformat.h"
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 // The acquisition journal: while a test runs, its header, protocol and every completed sample go to
 // a file in the configuration folder (text, see journalformat.h), each record flushed to the disk,
@@ -24,8 +24,6 @@ enum class TestFate {
 // Removes the journal, sets it aside or leaves it, as the test's fate says; false when it could
 // not be set aside.
 bool SettleJournal(const QString& file, TestFate fate);
-
-class DiskSync;
 
 class AcquisitionJournal
 {
@@ -68,8 +66,8 @@ private:
     void close();
 
     QString m_file;
-    std::unique_ptr<DiskSync> m_sync;
-    int m_fd = -1;
+    DiskSync m_sync;
+    DurableFile m_out;
     QByteArray m_content; // the whole journal as the file should hold it
     int m_samples = 0;    // samples and log lines in m_content
     qsizetype m_logLines = 0;
@@ -78,9 +76,6 @@ private:
     bool m_behind = false;
     QString m_problem;
 };
-
-// Reads a journal file (see ParseJournal): Missing when there is no file.
-JournalState ReadJournal(const QString& file, TDados& dados, TProtocolo& protocolo, JournalExtras& extras);
 
 // Renames the journal beside itself as "AvaliacaoEmCurso-<reason>-<yyyyMMdd-HHmmss>.diario" (a
 // number is added when that name is taken); the new path, empty when it could not be renamed.

@@ -1,6 +1,7 @@
 #include "evaluation/journalformat.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -438,4 +439,12 @@ JournalState ParseJournal(const QByteArray& bytes, TDados& dados, TProtocolo& pr
     }
     extras.droppedLines = int(lines.size() - i) + tornTail;
     return JournalState::Read;
+}
+
+JournalState ReadJournal(const QString& file, TDados& dados, TProtocolo& protocolo, JournalExtras& extras)
+{
+    QFile in(file);
+    if (!in.exists())
+        return JournalState::Missing;
+    return ParseJournal(in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray(), dados, protocolo, extras);
 }

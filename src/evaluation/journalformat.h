@@ -46,3 +46,5 @@ enum class JournalState {
 // what comes before it is kept, it and everything after it are dropped.
 JournalState ParseJournal(const QByteArray& bytes, TDados& dados, TProtocolo& protocolo,
                           JournalExtras& extras);
+// Reads a journal file (see ParseJournal): Missing when there is no file.
+JournalState ReadJournal(const QString& file, TDados& dados, TProtocolo& protocolo, JournalExtras& extras);
