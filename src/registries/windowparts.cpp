@@ -29,6 +29,15 @@ QPushButton* MakePictureButton(const QString& picture, const QString& hint, cons
     return button;
 }
 
+QPushButton* MakeGlyphButton(const QString& caption, const QString& hint, const char* objectName,
+                             const char* picture)
+{
+    auto* button = MakeButton(caption, objectName);
+    button->setToolTip(hint);
+    button->setIcon(ui::Picture(QLatin1String(picture)));
+    return button;
+}
+
 QLabel* MakeLabel(const QString& caption, QWidget* buddy, const char* objectName)
 {
     auto* label = new QLabel(caption);

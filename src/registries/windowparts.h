@@ -16,6 +16,9 @@ class TableModel;
 QPushButton* MakeButton(const QString& caption, const char* objectName);
 // A picture-only button with its hint.
 QPushButton* MakePictureButton(const QString& picture, const QString& hint, const char* objectName);
+// A button with its caption after a glyph (a small picture from the picture holder) and its hint.
+QPushButton* MakeGlyphButton(const QString& caption, const QString& hint, const char* objectName,
+                             const char* picture);
 
 // A caption label for a control (its buddy, so the caption's mnemonic reaches the control).
 QLabel* MakeLabel(const QString& caption, QWidget* buddy, const char* objectName = nullptr);

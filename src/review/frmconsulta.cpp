@@ -14,6 +14,7 @@
 #include "store/settings.h"
 #include "ui/centeronmain.h"
 #include "ui/fonts.h"
+#include "ui/headertitle.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
@@ -96,16 +97,7 @@ protected:
         option.section = logicalIndex;
         style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
         const SampleTitle title = SampleColumnTitle(logicalIndex, m_cycle);
-        painter->save();
-        painter->setPen(palette().color(QPalette::ButtonText));
-        const QFontMetrics metrics(font());
-        const auto line = [&](const QString& text, int top) {
-            const int x = rect.left() + (rect.width() - metrics.horizontalAdvance(text)) / 2;
-            painter->drawText(x, rect.top() + top + metrics.ascent(), text);
-        };
-        line(title.first, 2);
-        line(title.second, 16);
-        painter->restore();
+        ui::PaintTwoLineTitle(painter, *this, rect, title.first, 2, title.second, 16);
     }
 
 private:
@@ -136,16 +128,6 @@ QToolButton* MakeToolButton(const char* objectName, const char* picture, const Q
     button->setFixedSize(34, 34);
     button->setIconSize(QSize(32, 32));
     button->setIcon(ui::Picture(QLatin1String(picture)));
-    return button;
-}
-
-QPushButton* MakeRowButton(const QString& caption, const QString& hint, const char* objectName,
-                           const char* picture)
-{
-    QPushButton* button = MakeButton(caption, objectName);
-    button->setToolTip(hint);
-    button->setIcon(ui::Picture(QLatin1String(picture)));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -247,11 +229,11 @@ QWidget* TfrmConsulta::buildAvaliacoesPane()
     dbAvaliacoes->installEventFilter(this);
 
     btEditarAvaliacao =
-        MakeRowButton(QStringLiteral("Editar Avaliação"), QStringLiteral("Permite editar a Avaliação..."),
-                      "btEditarAvaliacao", "imDocumentEdit");
+        MakeGlyphButton(QStringLiteral("Editar Avaliação"), QStringLiteral("Permite editar a Avaliação..."),
+                        "btEditarAvaliacao", "imDocumentEdit");
     btExcluirAvaliacao =
-        MakeRowButton(QStringLiteral("Excluir"), QStringLiteral("Exclui a Avaliação selecionada..."),
-                      "btExcluirAvaliacao", "imRemover16");
+        MakeGlyphButton(QStringLiteral("Excluir"), QStringLiteral("Exclui a Avaliação selecionada..."),
+                        "btExcluirAvaliacao", "imRemover16");
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(btEditarAvaliacao);
@@ -305,13 +287,13 @@ QWidget* TfrmConsulta::buildResultadosPane()
     fitSampleColumns();
     dbResultados->installEventFilter(this);
 
-    btEditarDados = MakeRowButton(QStringLiteral("Editar Dados"),
-                                  QStringLiteral("Permite editar os Dados da Avaliação..."), "btEditarDados",
-                                  "imDocumentEdit");
+    btEditarDados = MakeGlyphButton(QStringLiteral("Editar Dados"),
+                                    QStringLiteral("Permite editar os Dados da Avaliação..."),
+                                    "btEditarDados", "imDocumentEdit");
     btExcluirRegistros =
-        MakeRowButton(QStringLiteral("Excluir Registros"),
-                      QStringLiteral("Exclui os últimos Registros a partir da linha selecionada..."),
-                      "btExcluirRegistros", "imRemover16");
+        MakeGlyphButton(QStringLiteral("Excluir Registros"),
+                        QStringLiteral("Exclui os últimos Registros a partir da linha selecionada..."),
+                        "btExcluirRegistros", "imRemover16");
     // Trailing samples are cut off in the threshold dialog ("Editar Dados"), never here.
     btExcluirRegistros->setEnabled(false);
     auto* buttons = new QHBoxLayout;

@@ -2,8 +2,10 @@
 
 #include "graphs/drawgraph.h"
 #include "graphs/graphsetups.h"
+#include "registries/windowparts.h"
 #include "review/thresholdrules.h"
 #include "review/thresholdtable.h"
+#include "review/thresholdwidgets.h"
 #include "ui/centeronmain.h"
 #include "ui/fonts.h"
 #include "ui/inputfilters.h"
@@ -15,27 +17,20 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
 constexpr QSize ClientSize{920, 504};
 constexpr QSize TableSize{329, 302};
 constexpr QSize GraphSize{569, 302};
-constexpr int TitleRowHeight = 30;
 constexpr int TopPanelHeight = 50;
 constexpr int TableStripHeight = 34;
 constexpr int ObservationStripHeight = 44;
@@ -48,247 +43,6 @@ const QString pickHint = QStringLiteral(
 const QString editModePick =
     QStringLiteral("Para selecionar a FC Limiar os dados da Avaliação (tabela ao lado) "
                    "não devem estar em modo de Edição!\rSalve ou Cancele as Alterações");
-
-// A suggested threshold on the graph: a dashed vertical line at x, its caption at the top.
-struct GraphMark
-{
-    int x = 0;
-    QString caption;
-};
-
-// imGfc: the graph picture at scale 1, with the suggested thresholds marked over it; it reports
-// where the pointer is and when it is clicked. The keyboard points too: with the focus, the keys
-// move a pointer drawn over the graph and Enter picks as a click does.
-class GraphPicture : public QWidget
-{
-public:
-    GraphPicture(const QImage& picture, QWidget* parent) : QWidget(parent), m_picture(picture)
-    {
-        setMouseTracking(true);
-        setFixedSize(GraphSize);
-        setFocusPolicy(Qt::StrongFocus);
-        ui::KeepEnter(this);
-    }
-
-    std::function<void(int x)> pointed;
-    std::function<void()> clicked;
-    std::function<void()> focused;
-    // A key other than Enter; true when it moved the pointer.
-    std::function<bool(int key)> keyed;
-
-    // Where the pointed sample lies, drawn while the graph has the focus; -1 for nowhere.
-    void setPointer(int x)
-    {
-        m_pointer = x;
-        update();
-    }
-
-    // The marks between the plot's top and bottom.
-    void setMarks(QList<GraphMark> marks, int top, int bottom)
-    {
-        m_marks = std::move(marks);
-        m_top = top;
-        m_bottom = bottom;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.drawImage(0, 0, m_picture);
-        painter.setFont(ui::ArialPixels(11, true));
-        const QFontMetrics metrics(painter.font());
-        int captionTop = m_top + 2;
-        for (const GraphMark& mark : m_marks) {
-            painter.setPen(QPen(MarkColour, 1, Qt::DashLine));
-            painter.drawLine(mark.x, m_top, mark.x, m_bottom);
-            // The caption beside the line, on the side with room; the second one lower down.
-            QRect box = metrics.boundingRect(mark.caption).adjusted(-3, -1, 3, 1);
-            box.moveTop(captionTop);
-            if (mark.x + 3 + box.width() < width())
-                box.moveLeft(mark.x + 3);
-            else
-                box.moveRight(mark.x - 3);
-            painter.fillRect(box, Qt::white);
-            painter.setPen(MarkColour);
-            painter.drawRect(box.adjusted(0, 0, -1, -1));
-            painter.drawText(box, Qt::AlignCenter, mark.caption);
-            captionTop += box.height() + 4;
-        }
-        if (hasFocus()) {
-            if (m_pointer >= 0) {
-                painter.setPen(QPen(PointerColour, 1));
-                painter.drawLine(m_pointer, m_top, m_pointer, m_bottom);
-            }
-            painter.setPen(QPen(PointerColour, 1, Qt::DotLine));
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            clicked();
-        else if (!keyed(event->key()))
-            QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QWidget::focusInEvent(event);
-        focused();
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override { pointed(event->position().toPoint().x()); }
-    // The pointer's place is taken again at the press, so a click picks what lies under it.
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            pointed(event->position().toPoint().x());
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            clicked();
-    }
-
-private:
-    static constexpr QColor MarkColour{0, 128, 0};
-    static constexpr QColor PointerColour{0, 0, 0};
-    const QImage& m_picture;
-    int m_pointer = -1;
-    QList<GraphMark> m_marks;
-    int m_top = 0;
-    int m_bottom = 0;
-};
-
-// The table's titles in two lines, 2 and 15 pixels below the top of the 30-pixel title row, each
-// centred on its column.
-class TwoLineHeader : public QHeaderView
-{
-public:
-    TwoLineHeader(QStringList first, QStringList second, QWidget* parent)
-        : QHeaderView(Qt::Horizontal, parent), m_first(std::move(first)), m_second(std::move(second))
-    {
-        setFixedHeight(TitleRowHeight);
-        setSectionsClickable(false);
-        setHighlightSections(false);
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int section) const override
-    {
-        painter->save();
-        QHeaderView::paintSection(painter, rect, section); // the frame; its own caption is empty
-        painter->restore();
-        painter->save();
-        painter->setPen(palette().color(QPalette::ButtonText));
-        const QFontMetrics metrics(font());
-        const auto line = [&](const QString& text, int y) {
-            const int x = rect.left() + (rect.width() - metrics.horizontalAdvance(text)) / 2;
-            painter->drawText(x, rect.top() + y + metrics.ascent(), text);
-        };
-        line(m_first.value(section), 2);
-        line(m_second.value(section), 15);
-        painter->restore();
-    }
-
-private:
-    QStringList m_first;
-    QStringList m_second;
-};
-
-// The cells take what the columns hold: numbers with the decimal comma, whole heart rates.
-class CellDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override
-    {
-        auto* editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (index.column() == ThresholdTable::FC) {
-            editor->setValidator(new QIntValidator(0, 999, editor));
-            editor->setMaxLength(3);
-        } else {
-            ui::MakeNumberField(editor);
-        }
-        return editor;
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        const QString text = static_cast<QLineEdit*>(editor)->text();
-        if (!model->setData(index, text, Qt::EditRole))
-            ui::ShowError(QStringLiteral("'%1' não é um valor válido.").arg(text), editor->window());
-    }
-};
-
-// The table's keys: Delete and Insert do nothing, Return picks the row (enterPicks, true when it
-// did) or, while the table is edited, moves down as the arrow does, and Down or Tab on the last row
-// are swallowed, so that no row is ever appended.
-class TableKeys : public QObject
-{
-public:
-    TableKeys(QTableView* grid, const ThresholdTable* table, std::function<bool()> enterPicks)
-        : QObject(grid), m_grid(grid), m_table(table), m_enterPicks(std::move(enterPicks))
-    {
-        grid->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_grid || event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool onLastRow = m_grid->currentIndex().row() >= m_table->loadedRows() - 1;
-        switch (key) {
-        case Qt::Key_Delete:
-        case Qt::Key_Insert:
-            return true;
-        case Qt::Key_Down:
-        case Qt::Key_Tab:
-            return onLastRow;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            if (m_enterPicks())
-                return true;
-            if (!onLastRow) {
-                const QModelIndex current = m_grid->currentIndex();
-                m_grid->setCurrentIndex(current.sibling(current.row() + 1, current.column()));
-            }
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    QTableView* m_grid;
-    const ThresholdTable* m_table;
-    std::function<bool()> m_enterPicks;
-};
-
-QPushButton* MakeButton(const QString& caption, const char* name, const QString& hint = {},
-                        const char* picture = nullptr)
-{
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    if (picture)
-        button->setIcon(ui::Picture(QLatin1String(picture)));
-    return button;
-}
 
 QLabel* MakePicture(const char* picture, int size, const QString& hint = {})
 {
@@ -321,27 +75,6 @@ std::pair<QWidget*, QHBoxLayout*> Strip(const char* picture, int height)
     row->setContentsMargins(8, 2, 8, 2);
     return {strip, row};
 }
-
-// Clicking a box chooses its threshold.
-class BoxChoosesRadio : public QObject
-{
-public:
-    BoxChoosesRadio(QLineEdit* box, QRadioButton* radio) : QObject(box), m_radio(radio)
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_radio->setChecked(true);
-        return false;
-    }
-
-private:
-    QRadioButton* m_radio;
-};
 
 } // namespace
 
@@ -403,13 +136,12 @@ void TfrmFCLimiar::buildControls()
     });
     connect(dbInfo, &QTableView::doubleClicked, this, &TfrmFCLimiar::pickFromRow);
 
-    auto* graph = new GraphPicture(m_picture, this);
-    graph->setObjectName(QStringLiteral("imGfc"));
-    graph->pointed = [this](int x) { pointAt(x); };
-    graph->clicked = [this] { pickFromGraph(); };
-    graph->keyed = [this](int key) { return movePointer(key); };
-    graph->focused = [this] { pointerToTable(); };
-    imGfc = graph;
+    imGfc = new GraphPicture(m_picture, GraphSize, this);
+    imGfc->setObjectName(QStringLiteral("imGfc"));
+    imGfc->pointed = [this](int x) { pointAt(x); };
+    imGfc->clicked = [this] { pickFromGraph(); };
+    imGfc->keyed = [this](int key) { return movePointer(key); };
+    imGfc->focused = [this] { pointerToTable(); };
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(8, 0, 8, 0);
@@ -492,15 +224,18 @@ QWidget* TfrmFCLimiar::buildTopPanel()
 QWidget* TfrmFCLimiar::buildTableStrip()
 {
     auto [strip, row] = Strip("imFCLimiarLinha", TableStripHeight);
-    btEditarTabela = MakeButton(QStringLiteral("Editar Tabela"), "btEditarTabela",
-                                QStringLiteral("Permite editar os valores da Tabela..."), "imDocumentEdit");
-    btSalvarDados = MakeButton(QStringLiteral("Salvar"), "btSalvarDados",
-                               QStringLiteral("Salva alterações na Tabela..."), "imBtnDocumentSave");
-    btCancelarDados = MakeButton(QStringLiteral("Cancelar"), "btCancelarDados",
-                                 QStringLiteral("Cancela alterações feitas na Tabela..."), "imDialogCancel");
-    btExcluirRegistros = MakeButton(
-        QStringLiteral("Excluir Registros"), "btExcluirRegistros",
-        QStringLiteral("Exclui os últimos Registros a partir da linha selecionada..."), "imDocumentClose");
+    btEditarTabela = MakeGlyphButton(QStringLiteral("Editar Tabela"),
+                                     QStringLiteral("Permite editar os valores da Tabela..."),
+                                     "btEditarTabela", "imDocumentEdit");
+    btSalvarDados = MakeGlyphButton(QStringLiteral("Salvar"), QStringLiteral("Salva alterações na Tabela..."),
+                                    "btSalvarDados", "imBtnDocumentSave");
+    btCancelarDados =
+        MakeGlyphButton(QStringLiteral("Cancelar"), QStringLiteral("Cancela alterações feitas na Tabela..."),
+                        "btCancelarDados", "imDialogCancel");
+    btExcluirRegistros =
+        MakeGlyphButton(QStringLiteral("Excluir Registros"),
+                        QStringLiteral("Exclui os últimos Registros a partir da linha selecionada..."),
+                        "btExcluirRegistros", "imDocumentClose");
     connect(btEditarTabela, &QPushButton::clicked, this, &TfrmFCLimiar::editarTabela);
     connect(btSalvarDados, &QPushButton::clicked, this, &TfrmFCLimiar::salvarDados);
     connect(btCancelarDados, &QPushButton::clicked, this, &TfrmFCLimiar::cancelarDados);
@@ -597,7 +332,7 @@ void TfrmFCLimiar::showSuggestion()
         mark("LV1", m_suggestion->limiar1);
         mark("LV2", m_suggestion->limiar2);
     }
-    static_cast<GraphPicture*>(imGfc)->setMarks(marks, m_graph->geometry.top, m_graph->geometry.plotBottom);
+    imGfc->setMarks(marks, m_graph->geometry.top, m_graph->geometry.plotBottom);
 }
 
 void TfrmFCLimiar::pointAt(int x)
@@ -625,7 +360,7 @@ void TfrmFCLimiar::pointerToTable()
 
 void TfrmFCLimiar::showPointer()
 {
-    static_cast<GraphPicture*>(imGfc)->setPointer(GraphXOfSample(m_pointed, *m_graph, m_samplingPeriod));
+    imGfc->setPointer(GraphXOfSample(m_pointed, *m_graph, m_samplingPeriod));
 }
 
 void TfrmFCLimiar::pointAtSample(int n)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class GraphPicture;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -113,7 +114,7 @@ private:
     QRadioButton* rbVE4 = nullptr;
     QCheckBox* cbExibirFC = nullptr;
     QTableView* dbInfo = nullptr;
-    QWidget* imGfc = nullptr;
+    GraphPicture* imGfc = nullptr;
     QPushButton* btEditarTabela = nullptr;
     QPushButton* btSalvarDados = nullptr;
     QPushButton* btCancelarDados = nullptr;
