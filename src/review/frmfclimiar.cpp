@@ -162,6 +162,10 @@ void TfrmFCLimiar::buildControls()
     buttons->addWidget(btConfirmar);
     buttons->addWidget(btCancelar);
     layout->addLayout(buttons);
+    // Unlike the station's other windows, Enter here clicks the focused button, and elsewhere the
+    // first one in the focus chain, as Qt's dialogs do.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
     setEditMode(false);
 }
 
