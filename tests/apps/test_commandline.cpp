@@ -1,12 +1,13 @@
 #include "core/version.h"
 #include "kinprotocolo/frmprincipal.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 
 #include <QProcess>
 #include <QtTest>
 
 // The two programs answer --help and --version in a terminal without a display.
-class TestCommandLine : public QObject
+class TestCommandLine : public StrictTest
 {
     Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include "store/settings.h"
 #include "support/linkdevices.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 
 #include <QAction>
 #include <QProcess>
@@ -79,7 +80,7 @@ TerminationSignals::Closing StationClosing(TfrmPrincipal& window)
 
 } // namespace
 
-class TestTerminationSignals : public QObject
+class TestTerminationSignals : public StrictTest
 {
     Q_OBJECT
 

@@ -1,12 +1,13 @@
 #include "calibration/calibrationrules.h"
 #include "calibration/pulsetally.h"
 #include "link/interfaceprotocol.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(CalibrationType)
 
-class TestCalibrationRules : public QObject
+class TestCalibrationRules : public StrictTest
 {
     Q_OBJECT
 

@@ -1,8 +1,9 @@
 #include "calibration/frmafericao.h"
 #include "sensorfixture.h"
+#include "support/stricttest.h"
 #include "support/windowshots.h"
 
-class TestFrmAfericao : public QObject
+class TestFrmAfericao : public StrictTest
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "calibration/frmcalibracao.h"
 #include "sensorfixture.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 #include "support/windowshots.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ void TypeValue(QWidget& window, const char* display, const char* edit, const QSt
 
 } // namespace
 
-class TestFrmCalibracao : public QObject
+class TestFrmCalibracao : public StrictTest
 {
     Q_OBJECT
 
@@ -55,6 +56,7 @@ private:
 
 void TestFrmCalibracao::init()
 {
+    StrictTest::init();
     m_messages = std::make_unique<MessageRecorder>();
 }
 
@@ -194,7 +196,7 @@ void TestFrmCalibracao::textThatIsNotANumberIsRefused()
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().icon, ui::MessageIcon::Error);
     QCOMPARE(m_messages->messages().first().caption, QGuiApplication::applicationDisplayName());
-    QVERIFY(m_messages->lastText().contains(QStringLiteral("Litros")));
+    QVERIFY(m_messages->takeText().contains(QStringLiteral("Litros")));
     // Still editing, nothing taken.
     QVERIFY(Find<QLineEdit>(dialog, "cpLitro")->isVisible());
     QCOMPARE(Text(dialog, "instLitro"), QStringLiteral("0,00"));
@@ -202,11 +204,12 @@ void TestFrmCalibracao::textThatIsNotANumberIsRefused()
 
     TypeValue(dialog, "instLitro", "cpLitro", QStringLiteral("10000"));
     QCOMPARE(m_messages->messages().size(), 2);
+    QVERIFY(m_messages->takeText().contains(QStringLiteral("Litros")));
     QCOMPARE(dialog.volume(), 0.0);
 
     TypeValue(dialog, "instPulso", "cpPulso", QStringLiteral("1,5"));
     QCOMPARE(m_messages->messages().size(), 3);
-    QVERIFY(m_messages->lastText().contains(QStringLiteral("Pulsos")));
+    QVERIFY(m_messages->takeText().contains(QStringLiteral("Pulsos")));
     QCOMPARE(dialog.pulses(), 0);
 }
 
@@ -257,7 +260,7 @@ void TestFrmCalibracao::noPulsesIsRefused()
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().caption, QGuiApplication::applicationDisplayName());
     QCOMPARE(m_messages->messages().first().icon, ui::MessageIcon::Error);
-    QCOMPARE(m_messages->lastText(),
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("Índice de Calibração (Litro x Pulso) deve ser maior que 0!"));
 }
 
@@ -272,7 +275,7 @@ void TestFrmCalibracao::absentInterfaceOnlySaysSo()
     QCOMPARE(m_messages->messages().first().caption, QStringLiteral("Erro"));
     QCOMPARE(m_messages->messages().first().icon, ui::MessageIcon::Error);
     QCOMPARE(
-        m_messages->lastText(),
+        m_messages->takeText(),
         QStringLiteral("Equipamento não encontrado ou com problemas.\rVerifique a porta de comunicação!"));
     QVERIFY(!dialog.reading());
     QVERIFY(Button(dialog, "btLerPulsos")->isEnabled());

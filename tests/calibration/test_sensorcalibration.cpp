@@ -4,6 +4,7 @@
 #include "link/interfaceprotocol.h"
 #include "sensorcalibration.h"
 #include "support/scriptedinterface.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <numeric>
@@ -26,7 +27,7 @@ int Sum(const QList<int>& values)
 
 } // namespace
 
-class TestSensorCalibration : public QObject
+class TestSensorCalibration : public StrictTest
 {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include "link/qtserialio.h"
 #include "sensorfixture.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 #include "support/windowshots.h"
 
 #include <QElapsedTimer>
@@ -60,7 +61,7 @@ struct SimulatedStation
 
 } // namespace
 
-class TestSimulatedSensor : public QObject
+class TestSimulatedSensor : public StrictTest
 {
     Q_OBJECT
 

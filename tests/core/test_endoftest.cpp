@@ -3,6 +3,7 @@
 #include "core/endoftest.h"
 #include "core/formulas.h"
 #include "support/evaluationcases.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <cmath>
@@ -22,7 +23,7 @@ double TreadmillVO2(double v, double incline, double seconds)
 
 } // namespace
 
-class TestEndOfTest : public QObject
+class TestEndOfTest : public StrictTest
 {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 #include "core/format.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <cmath>
@@ -23,7 +24,7 @@ QList<FormatArg> toArgs(const QVariantList& values)
 
 } // namespace
 
-class TestFormat : public QObject
+class TestFormat : public StrictTest
 {
     Q_OBJECT
 

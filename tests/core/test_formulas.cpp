@@ -1,10 +1,11 @@
 #include "core/formulas.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <cmath>
 #include <memory>
 
-class TestFormulas : public QObject
+class TestFormulas : public StrictTest
 {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 #include "core/readings.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <array>
@@ -6,7 +7,7 @@
 using Readings = QList<qint16>;
 using Bytes = QList<quint8>;
 
-class TestReadings : public QObject
+class TestReadings : public StrictTest
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "core/records.h"
 #include "core/stages.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <memory>
@@ -83,7 +84,7 @@ QList<int> Every10s(int samples)
 
 } // namespace
 
-class TestRecords : public QObject
+class TestRecords : public StrictTest
 {
     Q_OBJECT
 

@@ -1,8 +1,9 @@
 #include "core/rounding.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
-class TestRounding : public QObject
+class TestRounding : public StrictTest
 {
     Q_OBJECT
 

@@ -1,8 +1,9 @@
 #include "core/texthelpers.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
-class TestTextHelpers : public QObject
+class TestTextHelpers : public StrictTest
 {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 
 #include "core/ventilatorythresholds.h"
 #include "simulatedevaluation.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <cmath>
@@ -69,7 +70,7 @@ long TrueSample(const SimulatedTest& t, int which)
 
 } // namespace
 
-class TestVentilatoryThresholds : public QObject
+class TestVentilatoryThresholds : public StrictTest
 {
     Q_OBJECT
 

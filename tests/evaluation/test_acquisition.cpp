@@ -7,6 +7,7 @@
 #include "evaluation/stopwatch.h"
 #include "runfixture.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
@@ -29,7 +30,7 @@ RunSettings Settings(int samplingPeriod)
 
 } // namespace
 
-class TestAcquisition : public QObject
+class TestAcquisition : public StrictTest
 {
     Q_OBJECT
 
@@ -593,7 +594,7 @@ void TestAcquisition::typedHeartRate()
     QCOMPARE(messages.messages().size(), accepted ? 0 : 1);
     if (!accepted) {
         QCOMPARE(messages.messages().first().caption, QStringLiteral("Erro"));
-        QCOMPARE(messages.lastText(), QStringLiteral("A Frequência Cardíaca informada não é válida!"));
+        QCOMPARE(messages.takeText(), QStringLiteral("A Frequência Cardíaca informada não é válida!"));
         return;
     }
     QCOMPARE(c.window.text(LiveValue::FC), typed);

@@ -7,6 +7,7 @@
 #include "store/settings.h"
 #include "support/linkdevices.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
-class TestBackupCommand : public QObject
+class TestBackupCommand : public StrictTest
 {
     Q_OBJECT
 
@@ -37,6 +38,7 @@ private:
 
 void TestBackupCommand::init()
 {
+    StrictTest::init();
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(m_root->path())));
     m_messages = std::make_unique<MessageRecorder>();
@@ -71,7 +73,7 @@ void TestBackupCommand::backupResetsTheCount()
     });
     window.action(QStringLiteral("Backup"))->trigger();
     QCOMPARE(m_dialogs, 1);
-    QCOMPARE(m_messages->lastText(), QStringLiteral("Backup efetuado com sucesso!"));
+    QCOMPARE(m_messages->takeText(), QStringLiteral("Backup efetuado com sucesso!"));
     QCOMPARE(window.backupCount(), 0);
 
     // Nothing to remind of any more.

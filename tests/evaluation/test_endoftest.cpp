@@ -15,12 +15,13 @@
 #include "support/messagerecorder.h"
 #include "support/modalsteps.h"
 #include "support/questionkeys.h"
+#include "support/stricttest.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestEndOfTest : public QObject
+class TestEndOfTest : public StrictTest
 {
     Q_OBJECT
 
@@ -37,6 +38,7 @@ private:
 
 void TestEndOfTest::init()
 {
+    StrictTest::init();
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(m_root->path())));
     m_messages = std::make_unique<MessageRecorder>();
@@ -72,10 +74,11 @@ void TestEndOfTest::recoveredTestKeepsItsSamplingPeriod()
     // Recovered (the question answered Yes), its thresholds and its type confirmed.
     const auto confirm = [](QWidget* dialog) { Control<QPushButton>(dialog, "btConfirmar")->click(); };
     ModalSteps steps({confirm, confirm});
+    m_messages->answerNext(ui::MessageButton::Yes); // "Deseja recuperar esta avaliação?"
+    m_messages->answerNext(ui::MessageButton::Yes); // "Salvar Avaliação?"
     RecoverInterruptedTest(window);
     QCOMPARE(steps.done(), 2);
-    QVERIFY2(m_messages->lastText() == QStringLiteral("Avaliação 1 foi salva com sucesso!"),
-             qPrintable(m_messages->lastText()));
+    QCOMPARE(m_messages->takeText(), QStringLiteral("Avaliação 1 foi salva com sucesso!"));
     QVERIFY(!QFile::exists(JournalFile(Paths().configFolder)));
 
     RawDb db(Paths().databaseFile);

@@ -10,6 +10,7 @@
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "support/linkdevices.h"
+#include "support/stricttest.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -89,7 +90,7 @@ qsizetype LineStart(const QByteArray& bytes, int index)
 
 } // namespace
 
-class TestJournal : public QObject
+class TestJournal : public StrictTest
 {
     Q_OBJECT
 
@@ -128,6 +129,7 @@ private:
 
 void TestJournal::init()
 {
+    StrictTest::init();
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(m_root->path())));
     m_messages = std::make_unique<MessageRecorder>();
@@ -358,6 +360,7 @@ void TestJournal::storedRowsMatchTheUninterruptedTest()
     settings.samplingPeriod = 10;
     ReviewStore direct;
     QVERIFY(direct.store.dm.SaveProtocolo(protocolo, true));
+    direct.messages.expect(QStringLiteral("Avaliação 7 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*dados, protocolo, settings, direct.services), StoreResult::Stored);
 
     auto recovered = std::make_unique<TDados>();
@@ -366,6 +369,7 @@ void TestJournal::storedRowsMatchTheUninterruptedTest()
     QCOMPARE(ReadJournal(m_file, *recovered, recoveredProtocol, extras), JournalState::Read);
     ReviewStore fromJournal;
     QVERIFY(fromJournal.store.dm.SaveProtocolo(recoveredProtocol, true));
+    fromJournal.messages.expect(QStringLiteral("Avaliação 7 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*recovered, recoveredProtocol, settings, fromJournal.services),
              StoreResult::Stored);
 
@@ -394,7 +398,7 @@ void TestJournal::startUpMovesAnUnreadableJournalAside()
     QCOMPARE(ReadAll(Paths().configFolder + aside.first()), QByteArray("not a journal\n"));
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().icon, ui::MessageIcon::Error);
-    QVERIFY(m_messages->lastText().contains(aside.first()));
+    QVERIFY(m_messages->takeText().contains(aside.first()));
 }
 
 void TestJournal::startUpRecovers_data()
@@ -480,7 +484,7 @@ void TestJournal::startUpDiscards()
 
     QVERIFY(!handedOn);
     QCOMPARE(m_messages->messages().size(), 2);
-    QCOMPARE(m_messages->lastText(),
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("As 4 amostras da avaliação 42 serão perdidas.\rConfirma?"));
     QCOMPARE(m_messages->messages().last().defaultButton, ui::MessageButton::No);
     QCOMPARE(window.dados().NumAmostras, 0);
@@ -523,6 +527,8 @@ void TestJournal::startUpOffersEveryKeptJournalOldestFirst()
                                       {{QStringLiteral("Avaliacao"), finished.dados.Avaliacao}});
         return TestFate::Stored;
     });
+    for (int offered = 0; offered < 3; ++offered)
+        m_messages->answerNext(ui::MessageButton::Yes); // "Deseja recuperar esta avaliação?"
     RecoverInterruptedTest(window);
 
     QCOMPARE(stored, (QList<QPair<int, QDate>>{

@@ -9,6 +9,7 @@
 #include "store/settings.h"
 #include "support/linkdevices.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -30,7 +31,7 @@ struct TakenSample
 
 } // namespace
 
-class TestJournalKill : public QObject
+class TestJournalKill : public StrictTest
 {
     Q_OBJECT
 
@@ -96,9 +97,11 @@ void TestJournalKill::killedStationRecoversItsSamples()
         });
         Button(*thresholds, "btConfirmar")->click();
     });
-    messages.answerNext(ui::MessageButton::Yes);
+    messages.answerNext(ui::MessageButton::Yes); // "Deseja recuperar esta avaliação?"
+    messages.answerNext(ui::MessageButton::Yes); // "Salvar Avaliação?"
     RecoverInterruptedTest(window);
     QVERIFY(thresholdsShown && typeAsked);
+    QVERIFY(messages.takeText().endsWith(QStringLiteral(" foi salva com sucesso!")));
     QVERIFY2(messages.messages().first().text.contains(
                  QStringLiteral("Amostras coletadas: %1").arg(window.dados().NumAmostras)),
              qPrintable(messages.messages().first().text));

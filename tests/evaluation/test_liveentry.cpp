@@ -7,6 +7,7 @@
 #include "store/paths.h"
 #include "store/settings.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 #include "windowrun.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@
 Q_DECLARE_METATYPE(std::optional<FieldPlace>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestLiveEntry : public QObject
+class TestLiveEntry : public StrictTest
 {
     Q_OBJECT
 
@@ -127,7 +128,7 @@ void TestLiveEntry::typedHeartRateThroughThePanel()
     QCOMPARE(entry->field()->geometry().left(), 31);
     QCOMPARE(entry->field()->geometry().width(), 120);
     QTest::keyClick(entry->field(), Qt::Key_Return);
-    QCOMPARE(messages.lastText(), QStringLiteral("A Frequência Cardíaca informada não é válida!"));
+    QCOMPARE(messages.takeText(), QStringLiteral("A Frequência Cardíaca informada não é válida!"));
     QVERIFY(entry->editing());
     QCOMPARE(panels->heartRate()->value()->text(), QStringLiteral("65"));
 

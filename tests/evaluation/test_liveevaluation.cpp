@@ -7,6 +7,7 @@
 #include "store/paths.h"
 #include "store/settings.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@
 
 Q_DECLARE_METATYPE(TestFate)
 
-class TestLiveEvaluation : public QObject
+class TestLiveEvaluation : public StrictTest
 {
     Q_OBJECT
 
@@ -60,6 +61,7 @@ private:
 
 void TestLiveEvaluation::init()
 {
+    StrictTest::init();
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(m_root->path())));
     m_messages = std::make_unique<MessageRecorder>();
@@ -154,7 +156,7 @@ void TestLiveEvaluation::interfaceMissingAtTheStart()
     m_evaluation->NovaAvaliacaoExecute(false, false);
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().caption, QStringLiteral("Erro"));
-    QCOMPARE(m_messages->lastText(),
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("Interface do Aerion não encontrada! Verifique a Comunicação."));
     QCOMPARE(m_source.starts, 0);
     QVERIFY(m_handedOn.isEmpty());
@@ -236,7 +238,7 @@ void TestLiveEvaluation::communicationLostKeepsTheSamples()
     QVERIFY(!m_evaluation->collecting());
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().caption, QStringLiteral("Erro"));
-    QCOMPARE(m_messages->lastText(),
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("Erro de Comunicação com a Interface Aerion.\rA Avaliação será encerrada!"));
     // Time went on while the reads failed; their samples hold no pulses.
     QVERIFY(m_dados->NumAmostras >= 2);
@@ -354,6 +356,7 @@ void TestLiveEvaluation::journalWarningWhileTheDiskRefuses()
     feedUntil(35);
     QCOMPARE(m_dados->NumAmostras, 3);
     QVERIFY(disk.fill());
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("The evaluation's journal could not be written: " + file));
     // Samples until one does not fit on the disk.
     int seconds = 35;
     while (m_window.journalWarning.isEmpty() && seconds < 300)

@@ -12,6 +12,7 @@
 #include "store/settings.h"
 #include "support/messagerecorder.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 #include "support/threadrecordingserial.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ struct Kept
 
 } // namespace
 
-class TestLiveRun : public QObject
+class TestLiveRun : public StrictTest
 {
     Q_OBJECT
 
@@ -68,6 +69,7 @@ private:
 
 void TestLiveRun::init()
 {
+    StrictTest::init();
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(m_root->path())));
     m_messages = std::make_unique<MessageRecorder>();
@@ -168,7 +170,7 @@ void TestLiveRun::dropOutEndsTheRunAndKeepsTheSamples()
 
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().caption, QStringLiteral("Erro"));
-    QCOMPARE(m_messages->lastText(),
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("Erro de Comunicação com a Interface Aerion.\rA Avaliação será encerrada!"));
     QVERIFY2(!m_kept.isEmpty() && m_kept.size() < 12, qPrintable(QString::number(m_kept.size())));
     QVERIFY(m_kept.first().veBruto > 0);

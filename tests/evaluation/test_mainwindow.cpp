@@ -13,6 +13,7 @@
 #include "support/linkdevices.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedinterface.h"
+#include "support/stricttest.h"
 #include "support/virtualclock.h"
 #include "ui/progbar.h"
 
@@ -55,7 +56,7 @@ QStringList Captions(const QList<QAction*>& actions)
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public StrictTest
 {
     Q_OBJECT
 
@@ -101,6 +102,7 @@ private:
 
 void TestMainWindow::init()
 {
+    StrictTest::init();
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(m_root->path())));
     m_messages = std::make_unique<MessageRecorder>();
@@ -137,13 +139,14 @@ void TestMainWindow::databaseThatDoesNotOpenEndsTheProgram()
 {
     // A folder where the database file should be.
     QVERIFY(QDir().mkpath(Paths().databaseFile));
+    m_messages->expect(QStringLiteral("Erro ao ativar sessão do banco de dados!"));
     TfrmPrincipal window(NoPorts());
     QVERIFY(!window.started());
     QVERIFY(!m_messages->messages().isEmpty());
     const ui::Message& last = m_messages->messages().last();
     QCOMPARE(last.caption, QStringLiteral("Erro"));
     QCOMPARE(last.icon, ui::MessageIcon::Error);
-    QCOMPARE(last.text,
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("Ocorreu um erro ao acessar o Banco de Dados!\rExecute este programa com "
                             "privilégios de Administrador.\rO programa será encerrado.\r") +
                  QDir::toNativeSeparators(Paths().databaseFile));
@@ -299,7 +302,7 @@ void TestMainWindow::closedDatabaseOpensAgainOrSaysWhy()
     window.action(command)->trigger();
     QCOMPARE(opened + newEvaluation.setUps, 0); // no window whose empty lists look like lost data
     QCOMPARE(m_messages->messages().size(), 1);
-    QCOMPARE(m_messages->lastText(), "O banco de dados não pode ser aberto.\rO banco de dados " +
+    QCOMPARE(m_messages->takeText(), "O banco de dados não pode ser aberto.\rO banco de dados " +
                                          QDir::toNativeSeparators(Paths().databaseFile) +
                                          " está bloqueado por outro programa.\rResolva o problema e tente de "
                                          "novo, ou reinicie o Aerion.");
@@ -397,7 +400,7 @@ void TestMainWindow::fecharRemindsFromTenEvaluations()
         QCOMPARE(reminder.caption, QStringLiteral("Atenção"));
         QCOMPARE(reminder.icon, ui::MessageIcon::Warning);
         QCOMPARE(reminder.buttons, ui::MessageButton::Yes | ui::MessageButton::No);
-        QCOMPARE(reminder.text,
+        QCOMPARE(m_messages->takeText(),
                  QStringLiteral("Aconselhamos que sejam feitos backups regulares da Base de Dados (") +
                      QString::number(count) +
                      QStringLiteral(" avaliações salvas ou editadas desde o último Backup) \r\r"
@@ -420,7 +423,7 @@ void TestMainWindow::fecharSaysWhenTheCountIsNotWritten()
 
     QVERIFY(!window.isVisible());
     QCOMPARE(m_messages->messages().size(), 1);
-    QCOMPARE(m_messages->lastText(), QStringLiteral("Não foi possível gravar o arquivo ") +
+    QCOMPARE(m_messages->takeText(), QStringLiteral("Não foi possível gravar o arquivo ") +
                                          QDir::toNativeSeparators(Paths().configFile));
     QCOMPARE(ReadFile(Paths().configFile), before); // not emptied: the count it had stays
 }
@@ -456,7 +459,7 @@ void TestMainWindow::testeSensorNeedsTheInterface()
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().caption, QStringLiteral("Erro"));
     QCOMPARE(m_messages->messages().first().icon, ui::MessageIcon::Error);
-    QCOMPARE(m_messages->lastText(),
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("Interface do Aerion não encontrada! Verifique a Comunicação!"));
 
     window.SetSensorIcon(SensorInterface, SensorGreen);
@@ -690,7 +693,7 @@ void TestMainWindow::secondStationIsRefused()
     const ui::Message& message = m_messages->messages().last();
     QCOMPARE(message.caption, QStringLiteral("Atenção"));
     QCOMPARE(message.icon, ui::MessageIcon::Warning);
-    QCOMPARE(message.text, QStringLiteral("O Aerion já está em execução!"));
+    QCOMPARE(m_messages->takeText(), QStringLiteral("O Aerion já está em execução!"));
 }
 
 void TestMainWindow::readOnlyFolderIsNotASecondStation_data()
@@ -732,7 +735,7 @@ void TestMainWindow::readOnlyFolderIsNotASecondStation()
     const ui::Message& message = m_messages->messages().last();
     QCOMPARE(message.caption, QStringLiteral("Erro"));
     QCOMPARE(message.icon, ui::MessageIcon::Error);
-    QCOMPARE(message.text, TfrmPrincipal::DatabaseFailureText(Paths().databaseFile));
+    QCOMPARE(m_messages->takeText(), TfrmPrincipal::DatabaseFailureText(Paths().databaseFile));
     QVERIFY(message.text.contains(QDir::toNativeSeparators(folder)));
 }
 
@@ -749,7 +752,7 @@ void TestMainWindow::foldersThatCannotBeMadeEndTheProgram()
     const ui::Message& message = m_messages->messages().last();
     QCOMPARE(message.caption, QStringLiteral("Erro"));
     QCOMPARE(message.icon, ui::MessageIcon::Error);
-    QCOMPARE(message.text, TfrmPrincipal::DatabaseFailureText(paths.databaseFile));
+    QCOMPARE(m_messages->takeText(), TfrmPrincipal::DatabaseFailureText(paths.databaseFile));
 
     // Where the folders can be made, nothing is said.
     QVERIFY(InstallStationFolders(StationPaths::underRoot(m_root->path())));

@@ -12,6 +12,7 @@
 #include "store/settings.h"
 #include "support/fulldisk.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 #include "ui/look.h"
 #include "windowrun.h"
 
@@ -91,7 +92,7 @@ void Save(const QImage& image, const QString& name)
 
 } // namespace
 
-class TestRunShots : public QObject
+class TestRunShots : public StrictTest
 {
     Q_OBJECT
 
@@ -215,7 +216,8 @@ void TestRunShots::journalWarningOnTheLiveWindow()
     QVERIFY(run.exposed());
     FullDisk disk;
     QVERIFY(disk.isValid());
-    run.evaluation.setJournalFile(disk.filePath(QStringLiteral("AvaliacaoEmCurso.diario")));
+    const QString journal = disk.filePath(QStringLiteral("AvaliacaoEmCurso.diario"));
+    run.evaluation.setJournalFile(journal);
     run.evaluation.NovaAvaliacaoExecute(false, false);
     QVERIFY(run.evaluation.collecting());
     int seconds = 0;
@@ -231,6 +233,8 @@ void TestRunShots::journalWarningOnTheLiveWindow()
     feedFor(35);
     QVERIFY(!warning->isVisible());
     QVERIFY(disk.fill());
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("The evaluation's journal could not be written: " + journal));
     while (!warning->isVisible() && seconds < 300)
         feedFor(10);
     QVERIFY(warning->text().contains(QStringLiteral("não poderão ser recuperadas")));

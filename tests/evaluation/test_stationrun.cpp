@@ -11,6 +11,7 @@
 #include "stationcase.h"
 #include "store/settings.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 
 #include <QAction>
 #include <QSqlDatabase>
@@ -33,7 +34,7 @@ void ClickWhenEnabled(QDialog* dialog, const char* name)
 
 } // namespace
 
-class TestStationRun : public QObject
+class TestStationRun : public StrictTest
 {
     Q_OBJECT
 
@@ -52,6 +53,7 @@ private:
 
 void TestStationRun::init()
 {
+    StrictTest::init();
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(m_root->path())));
     m_messages = std::make_unique<MessageRecorder>();

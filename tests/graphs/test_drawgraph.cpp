@@ -4,6 +4,7 @@
 #include "graphs/graphscale.h"
 #include "graphs/graphsetups.h"
 #include "graphtesting.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
@@ -25,7 +26,7 @@ std::unique_ptr<TDados> Values(const QList<double>& values)
 
 } // namespace
 
-class TestDrawGraph : public QObject
+class TestDrawGraph : public StrictTest
 {
     Q_OBJECT
 

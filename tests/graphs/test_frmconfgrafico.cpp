@@ -2,6 +2,7 @@
 #include "store/paths.h"
 #include "support/files.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 #include "ui/look.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ QList<bool> checked(QWidget& dialog)
 
 } // namespace
 
-class TestFrmConfGrafico : public QObject
+class TestFrmConfGrafico : public StrictTest
 {
     Q_OBJECT
 
@@ -59,6 +60,7 @@ private:
 
 void TestFrmConfGrafico::init()
 {
+    StrictTest::init();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(dir_->path())));
 }
@@ -156,6 +158,7 @@ void TestFrmConfGrafico::unwritableFileKeepsTheDialogOpen()
     // A folder where the configuration file should be: nothing can be written there.
     QVERIFY(QDir().mkpath(Paths().configFile));
     MessageRecorder messages;
+    messages.expect(ui::MessageIcon::Error, "Não foi possível gravar o arquivo " + Paths().configFile);
     TfrmConfGrafico dialog;
     button(dialog, "btConfirmar")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));

@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/fulldisk.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,7 +46,7 @@ QImage Argb(const QImage& image)
 
 } // namespace
 
-class TestFrmVisuGrafico : public QObject
+class TestFrmVisuGrafico : public StrictTest
 {
     Q_OBJECT
 
@@ -198,7 +199,7 @@ void TestFrmVisuGrafico::failedSaveIsReported()
     QCOMPARE(saved, QString());
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.messages().first().caption, QStringLiteral("Erro"));
-    QVERIFY(messages.lastText().contains(path));
+    QVERIFY(messages.takeText().contains(path));
     if (fullDisk)
         QCOMPARE(ReadFile(path), QByteArray("an older picture"));
 }

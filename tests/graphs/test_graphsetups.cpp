@@ -1,6 +1,7 @@
 #include "graphs/graphsetups.h"
 #include "store/settings.h"
 #include "support/files.h"
+#include "support/stricttest.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +34,7 @@ void CheckTimeAxis(const TGrafico& graph, const QString& labelFormat, double pre
 
 } // namespace
 
-class TestGraphSetups : public QObject
+class TestGraphSetups : public StrictTest
 {
     Q_OBJECT
 

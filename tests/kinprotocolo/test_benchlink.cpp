@@ -3,13 +3,14 @@
 #include "support/benchframe.h"
 #include "support/hex.h"
 #include "support/scriptedserial.h"
+#include "support/stricttest.h"
 #include "support/virtualclock.h"
 
 #include <QtTest>
 
 using namespace bench;
 
-class TestBenchLink : public QObject
+class TestBenchLink : public StrictTest
 {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "kinprotocolo/frmprincipal.h"
 #include "link/qtserialio.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +51,7 @@ constexpr quint8 Acknowledge = 8;
 
 } // namespace
 
-class TestBenchLive : public QObject
+class TestBenchLive : public StrictTest
 {
     Q_OBJECT
 
@@ -70,6 +71,7 @@ private slots:
 
     void init()
     {
+        StrictTest::init();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         BenchServices services;

@@ -1,5 +1,6 @@
 #include "kinprotocolo/benchsettings.h"
 #include "support/files.h"
+#include "support/stricttest.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -7,12 +8,16 @@
 
 using namespace bench;
 
-class TestBenchSettings : public QObject
+class TestBenchSettings : public StrictTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); }
+    void init()
+    {
+        StrictTest::init();
+        QVERIFY(m_dir.isValid());
+    }
 
     void defaultsWithoutAFile()
     {

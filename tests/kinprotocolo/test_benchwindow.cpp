@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedserial.h"
+#include "support/stricttest.h"
 #include "support/virtualclock.h"
 #include "ui/portuguese.h"
 
@@ -160,7 +161,7 @@ struct Rig
 
 } // namespace
 
-class TestBenchWindow : public QObject
+class TestBenchWindow : public StrictTest
 {
     Q_OBJECT
 
@@ -319,7 +320,8 @@ private slots:
         const ui::Message message = rig.messages.messages().constFirst();
         QCOMPARE(message.caption, QStringLiteral("KinProtocolo"));
         QCOMPARE(message.icon, ui::MessageIcon::Error);
-        QCOMPARE(message.text, QStringLiteral("Erro: Valor fora da faixa permitida. Mín=0 / Máx=4000"));
+        QCOMPARE(rig.messages.takeText(),
+                 QStringLiteral("Erro: Valor fora da faixa permitida. Mín=0 / Máx=4000"));
         QCOMPARE(rig.text("cpV"), QStringLiteral("10,00000"));
 
         rig.enter("cpDivisoes", QStringLiteral("1"));
@@ -422,7 +424,7 @@ private slots:
         QCOMPARE(divisions, sent);
         QCOMPARE(rig.messages.messages().size(), refused);
         if (refused > 0)
-            QCOMPARE(rig.messages.lastText(),
+            QCOMPARE(rig.messages.takeText(),
                      QStringLiteral("Erro: Valor fora da faixa permitida. Mín=0 / Máx=4000"));
         QCOMPARE((QStringList{rig.text("cpDivisoes"), rig.text("cpV"), rig.text("cpHz"), rig.text("cpKmh")}),
                  shown);
@@ -441,7 +443,7 @@ private slots:
         QVERIFY(rig.writtenFrames().isEmpty());
 
         rig.enter("cpKmh", QStringLiteral("41"));
-        QCOMPARE(rig.messages.lastText(),
+        QCOMPARE(rig.messages.takeText(),
                  QStringLiteral("Erro: Valor fora da faixa permitida. Mín=0 / Máx=40,0000"));
         rig.enter("cpHz", QStringLiteral("50"));
         QCOMPARE(rig.text("cpHz"), QStringLiteral("50,0000"));
@@ -706,9 +708,10 @@ private slots:
         for (const ui::Message& message : rig.messages.messages()) {
             QCOMPARE(message.caption, QStringLiteral("Erro"));
             QCOMPARE(message.icon, ui::MessageIcon::Error);
-            QCOMPARE(message.text, QStringLiteral("Não foi possível salvar as configurações em \"%1\".")
-                                       .arg(QDir::toNativeSeparators(rig.settingsPath())));
         }
+        for (const QString& text : rig.messages.takeTexts())
+            QCOMPARE(text, QStringLiteral("Não foi possível salvar as configurações em \"%1\".")
+                               .arg(QDir::toNativeSeparators(rig.settingsPath())));
         QVERIFY(!QFileInfo::exists(rig.settingsPath()));
     }
 
@@ -820,6 +823,7 @@ private slots:
         QVERIFY(QFileInfo(rig.proposedPaths[1]).fileName().startsWith(QStringLiteral("TrafegoPulsos-")));
         QCOMPARE(rig.messages.messages().size(), 1);
         QCOMPARE(rig.messages.messages()[0].caption, QStringLiteral("Erro"));
+        QVERIFY(rig.messages.takeText().startsWith(QStringLiteral("Não foi possível gravar o arquivo ")));
     }
 
     void trafficPanelFollowsTheSize()

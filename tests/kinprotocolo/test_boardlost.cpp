@@ -5,6 +5,7 @@
 #include "link/qtserialio.h"
 #include "support/messagerecorder.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 #include "support/threadcpu.h"
 
 #include <QComboBox>
@@ -28,7 +29,7 @@ constexpr qint64 IdleCpuMs = 50;
 
 } // namespace
 
-class TestBoardLost : public QObject
+class TestBoardLost : public StrictTest
 {
     Q_OBJECT
 
@@ -72,7 +73,8 @@ private slots:
             QStringLiteral(
                 "A comunicação com a placa foi perdida (porta %1). Verifique o cabo e conecte novamente.")
                 .arg(port);
-        QTRY_COMPARE_WITH_TIMEOUT(messages.lastText(), lost, DeviceWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.messages().isEmpty(), DeviceWaitMs);
+        QCOMPARE(messages.takeText(), lost);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().constFirst().caption, QStringLiteral("KinProtocolo"));
         QCOMPARE(messages.messages().constFirst().icon, ui::MessageIcon::Error);

@@ -2,6 +2,7 @@
 #include "ergoboard.h"
 #include "kinprotocolo/benchmessages.h"
 #include "support/benchframe.h"
+#include "support/stricttest.h"
 
 #include <QtTest>
 
@@ -30,7 +31,7 @@ BoardReading NextReading(ErgoBoard& board)
 
 } // namespace
 
-class TestErgoBoard : public QObject
+class TestErgoBoard : public StrictTest
 {
     Q_OBJECT
 

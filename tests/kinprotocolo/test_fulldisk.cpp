@@ -5,13 +5,14 @@
 #include "kinprotocolo/trafficlog.h"
 #include "support/files.h"
 #include "support/fulldisk.h"
+#include "support/stricttest.h"
 
 #include <QDir>
 #include <QTest>
 
 using namespace bench;
 
-class TestFullDisk : public QObject
+class TestFullDisk : public StrictTest
 {
     Q_OBJECT
 

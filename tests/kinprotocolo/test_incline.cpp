@@ -1,10 +1,11 @@
 #include "kinprotocolo/incline.h"
+#include "support/stricttest.h"
 
 #include <QtTest>
 
 using namespace bench;
 
-class TestIncline : public QObject
+class TestIncline : public StrictTest
 {
     Q_OBJECT
 

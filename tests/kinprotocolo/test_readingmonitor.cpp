@@ -1,4 +1,5 @@
 #include "kinprotocolo/readingmonitor.h"
+#include "support/stricttest.h"
 
 #include <QtTest>
 
@@ -18,7 +19,7 @@ BoardReading Reading(quint16 s1, quint16 s2 = 0, quint16 pot = 0, quint8 alarm =
 
 } // namespace
 
-class TestReadingMonitor : public QObject
+class TestReadingMonitor : public StrictTest
 {
     Q_OBJECT
 

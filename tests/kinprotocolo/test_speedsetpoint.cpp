@@ -1,4 +1,5 @@
 #include "kinprotocolo/speedsetpoint.h"
+#include "support/stricttest.h"
 
 #include <QtTest>
 
@@ -15,7 +16,7 @@ QString Text(const std::optional<QString>& text)
 
 } // namespace
 
-class TestSpeedSetPoint : public QObject
+class TestSpeedSetPoint : public StrictTest
 {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 #include "kinprotocolo/trafficlog.h"
 #include "support/benchframe.h"
 #include "support/files.h"
+#include "support/stricttest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,7 +21,7 @@ BenchFrame SampleReading()
 
 } // namespace
 
-class TestTrafficLog : public QObject
+class TestTrafficLog : public StrictTest
 {
     Q_OBJECT
 

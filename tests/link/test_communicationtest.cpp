@@ -1,5 +1,6 @@
 #include "link/communicationtest.h"
 #include "support/scriptedinterface.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
@@ -23,7 +24,7 @@ void Play(ScriptedLine& line, const QList<int>& codes)
 
 } // namespace
 
-class TestCommunicationTest : public QObject
+class TestCommunicationTest : public StrictTest
 {
     Q_OBJECT
 

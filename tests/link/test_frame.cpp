@@ -1,6 +1,7 @@
 #include "link/frame.h"
 #include "support/hex.h"
 #include "support/scriptedserial.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <vector>
@@ -35,7 +36,7 @@ constexpr int StationCapacity = static_cast<int>(InterfaceFrameSize);
 
 } // namespace
 
-class TestFrame : public QObject
+class TestFrame : public StrictTest
 {
     Q_OBJECT
 

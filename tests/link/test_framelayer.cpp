@@ -1,6 +1,7 @@
 #include "link/framelayer.h"
 #include "support/hex.h"
 #include "support/scriptedserial.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <thread>
@@ -11,7 +12,7 @@ const QString Device = QStringLiteral("/dev/ttyS7");
 
 } // namespace
 
-class TestFrameLayer : public QObject
+class TestFrameLayer : public StrictTest
 {
     Q_OBJECT
 

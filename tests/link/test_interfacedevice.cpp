@@ -3,6 +3,7 @@
 #include "link/framelayer.h"
 #include "link/interfaceprotocol.h"
 #include "support/scriptedserial.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
@@ -51,7 +52,7 @@ QByteArray Handshake(InterfaceDevice& device, qint64 atMs = 0)
 
 } // namespace
 
-class TestInterfaceDevice : public QObject
+class TestInterfaceDevice : public StrictTest
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "support/linkdevices.h"
 #include "support/pseudoterminal.h"
 #include "support/scriptedinterface.h"
+#include "support/stricttest.h"
 #include "support/threadrecordingserial.h"
 
 #include <QSignalSpy>
@@ -26,7 +27,7 @@ void Drain(StationLink& station)
 
 } // namespace
 
-class TestInterfaceLink : public QObject
+class TestInterfaceLink : public StrictTest
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "core/formulas.h"
 #include "link/interfacepoller.h"
 #include "support/scriptedinterface.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <algorithm>
@@ -33,7 +34,7 @@ struct Bench
 
 } // namespace
 
-class TestInterfacePoller : public QObject
+class TestInterfacePoller : public StrictTest
 {
     Q_OBJECT
 

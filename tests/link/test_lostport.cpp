@@ -7,6 +7,7 @@
 #include "link/stationlink.h"
 #include "support/pseudoterminal.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 #include "support/threadcpu.h"
 
 #include <QElapsedTimer>
@@ -29,7 +30,7 @@ using Operation = std::function<void(SerialIo&)>;
 
 Q_DECLARE_METATYPE(Operation)
 
-class TestLostPort : public QObject
+class TestLostPort : public StrictTest
 {
     Q_OBJECT
 

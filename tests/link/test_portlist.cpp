@@ -1,8 +1,9 @@
 #include "link/portlist.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
-class TestPortList : public QObject
+class TestPortList : public StrictTest
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "link/framelayer.h"
 #include "link/qtserialio.h"
 #include "support/pseudoterminal.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <QThread>
@@ -15,7 +16,7 @@ constexpr int PeerWaitMs = 5000;
 } // namespace
 
 // The real serial port on a pseudo-terminal, with a thread of this test playing the Interface.
-class TestPty : public QObject
+class TestPty : public StrictTest
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "link/qtserialio.h"
 #include "link/stationlink.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
@@ -24,7 +25,7 @@ StationLink* Connect(const QString& device)
 } // namespace
 
 // The real serial port against the Interface simulator on a pseudo-terminal.
-class TestSimulatorPty : public QObject
+class TestSimulatorPty : public StrictTest
 {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include "output/templates.h"
 #include "store/settings.h"
 #include "support/modalsteps.h"
+#include "support/stricttest.h"
 #include "ui/look.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ QStringList Texts(QListWidget* list)
 
 } // namespace
 
-class TestExportDialogs : public QObject
+class TestExportDialogs : public StrictTest
 {
     Q_OBJECT
 
@@ -56,6 +57,7 @@ private:
 
 void TestExportDialogs::init()
 {
+    StrictTest::init();
     m_station = std::make_unique<ExportStation>();
     QVERIFY(WriteFile(m_station->templateFile("MODELO.XLTX"), "x"));
     QVERIFY(WriteFile(m_station->templateFile("notas.txt"), "x"));
@@ -95,7 +97,7 @@ void TestExportDialogs::templateChoice()
     QCOMPARE(dialog.chosen(), -1);
     QVERIFY(!exportar->isEnabled());
     dialog.Exportar();
-    QCOMPARE(m_station->messages.lastText(), "Nenhum modelo selecionado!!");
+    QCOMPARE(m_station->messages.takeText(), "Nenhum modelo selecionado!!");
     QVERIFY(m_station->messages.messages().last().icon == ui::MessageIcon::Error);
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.result() != QDialog::Accepted);
@@ -111,7 +113,7 @@ void TestExportDialogs::emptyListRefused()
 {
     ExportarExcel(*m_station->dm, 1);
     QCOMPARE(m_station->messages.messages().size(), 1);
-    QCOMPARE(m_station->messages.lastText(), "Ao menos uma Amostragem precisa estar selecionada!");
+    QCOMPARE(m_station->messages.takeText(), "Ao menos uma Amostragem precisa estar selecionada!");
     QVERIFY(m_station->messages.messages().first().icon == ui::MessageIcon::Error);
     QVERIFY(m_station->saveRequests.isEmpty());
 }
@@ -148,7 +150,7 @@ void TestExportDialogs::spreadsheetExportFromTheBrowser()
     const QJsonObject book = ReadWithOpenpyxl(path);
     QCOMPARE(book["sheets"].toArray(), QJsonArray({"Entrada de dados", "Gráfico"}));
     QCOMPARE(CellOf(book, "Entrada de dados", "A22")[0], QJsonValue("02:30"));
-    QCOMPARE(m_station->messages.lastText(), "Deseja exibir a Planilha exportada?");
+    QCOMPARE(m_station->messages.takeText(), "Deseja exibir a Planilha exportada?");
     QVERIFY(m_station->opened.isEmpty());
     QCOMPARE(m_station->progress.calls.first(), "caption:Exportando... (1 de 1)");
 }

@@ -8,8 +8,9 @@
 #include "output/spreadsheetexport.h"
 #include "output/textexport.h"
 #include "support/fulldisk.h"
+#include "support/stricttest.h"
 
-class TestFullDisk : public QObject
+class TestFullDisk : public StrictTest
 {
     Q_OBJECT
 
@@ -71,7 +72,8 @@ void TestFullDisk::existingFileIsKept()
     QVERIFY(!written);
     QCOMPARE(disk.contents(), before);
     if (!named.isEmpty())
-        QVERIFY2(written.error.startsWith("Não foi possível gravar " + named + u' ' + QDir::toNativeSeparators(path)),
+        QVERIFY2(written.error.startsWith("Não foi possível gravar " + named + u' ' +
+                                          QDir::toNativeSeparators(path)),
                  qPrintable(written.error));
 }
 

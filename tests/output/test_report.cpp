@@ -9,6 +9,7 @@
 #include "output/reportprint.h"
 #include "output/reportvalues.h"
 #include "pdfread.h"
+#include "support/stricttest.h"
 #include "support/windowshots.h"
 #include "ui/portuguese.h"
 
@@ -114,7 +115,7 @@ struct ReportStation : ExportStation
 
 } // namespace
 
-class TestReport : public QObject
+class TestReport : public StrictTest
 {
     Q_OBJECT
 private slots:
@@ -522,7 +523,8 @@ void TestReport::missingProtocol()
     PrintEvaluation(*station.dm, 1, nullptr, &fechar);
     QCOMPARE(station.messages.messages().size(), 1);
     const ui::Message& message = station.messages.messages().first();
-    QCOMPARE(message.text, QStringLiteral("Erro ao gerar Relatório. Protocolo não encontrado!"));
+    QCOMPARE(station.messages.takeText(),
+             QStringLiteral("Erro ao gerar Relatório. Protocolo não encontrado!"));
     QCOMPARE(message.caption, QStringLiteral("Erro"));
     QCOMPARE(message.icon, ui::MessageIcon::Error);
     QVERIFY(station.previewed.isEmpty());

@@ -11,6 +11,7 @@
 #include "pdfread.h"
 #include "store/loadsamples.h"
 #include "support/modalsteps.h"
+#include "support/stricttest.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -119,7 +120,7 @@ QString Cell(int column, int row)
 
 } // namespace
 
-class TestSpreadsheetExport : public QObject
+class TestSpreadsheetExport : public StrictTest
 {
     Q_OBJECT
 
@@ -147,6 +148,7 @@ private:
 
 void TestSpreadsheetExport::init()
 {
+    StrictTest::init();
     m_station = std::make_unique<ExportStation>();
 }
 
@@ -363,8 +365,9 @@ void TestSpreadsheetExport::templateWithoutTheSheet()
     const ui::Message& message = m_station->messages.messages().first();
     QCOMPARE(message.caption, "Aerion");
     QVERIFY(message.icon == ui::MessageIcon::Error);
-    QCOMPARE(message.text, "Não foi possível encontrar a planilha Entrada de dados no Modelo selecionado! A "
-                           "exportação será cancelada.");
+    QCOMPARE(m_station->messages.takeText(),
+             "Não foi possível encontrar a planilha Entrada de dados no Modelo selecionado! A "
+             "exportação será cancelada.");
     QVERIFY(QDir(m_station->paths.exportFolder).entryList(QDir::Files).isEmpty());
     QVERIFY(m_station->progress.calls.isEmpty());
 }
@@ -417,6 +420,7 @@ void TestSpreadsheetExport::userTemplateShowsTheNewResults()
     if (LibreOffice().isEmpty())
         QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
     m_station->addEvaluation(8, 30, false);
+    m_station->messages.answerNext(ui::MessageButton::No); // do not show the workbook
     const QString templatePath = m_station->templateFile("Resumo LibreOffice.xltx");
     QVERIFY(QFile::copy(SourceFile("tests/output/data/Resumo LibreOffice.xltx"), templatePath));
     QVERIFY(ExportarAposTeste(*m_station->dm, 8, "Resumo LibreOffice", m_station->paths.templatesFolder,
@@ -490,6 +494,7 @@ void TestSpreadsheetExport::afterTestReplacesAndOffersToShow()
     QCOMPARE(messages.size(), yes && !openerWorks ? 2 : 1);
     if (messages.size() == 2) {
         QCOMPARE(messages[1].caption, "Aerion");
+        QCOMPARE(m_station->messages.takeText(), messages[1].text);
         QVERIFY(messages[1].text.startsWith("Não foi possível exibir a Planilha exportada"));
         QVERIFY(messages[1].text.endsWith(QDir::toNativeSeparators(path)));
     }

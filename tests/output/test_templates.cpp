@@ -2,12 +2,13 @@
 
 #include "exportfixture.h"
 #include "output/templates.h"
+#include "support/stricttest.h"
 
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestTemplates : public QObject
+class TestTemplates : public StrictTest
 {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 #include "output/exportsource.h"
 #include "output/textexport.h"
 #include "output/xlsxcontent.h"
+#include "support/stricttest.h"
 
 #include <QJsonArray>
 
@@ -49,7 +50,7 @@ const QString HeaderLabels =
 
 Q_DECLARE_METATYPE(ExportChoice)
 
-class TestTextExport : public QObject
+class TestTextExport : public StrictTest
 {
     Q_OBJECT
 
@@ -73,6 +74,7 @@ private:
 
 void TestTextExport::init()
 {
+    StrictTest::init();
     m_station = std::make_unique<ExportStation>();
     m_station->addEvaluation(1, 2, false);
     m_station->addEvaluation(2, 2, true, "LINHA 1\nLINHA 2");

@@ -4,6 +4,7 @@
 #include "output/xlsxworkbook.h"
 #include "readback.h"
 #include "store/backupfixture.h"
+#include "support/stricttest.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -65,7 +66,7 @@ TableContent Sample()
 
 } // namespace
 
-class TestXlsxWriter : public QObject
+class TestXlsxWriter : public StrictTest
 {
     Q_OBJECT
 

@@ -50,15 +50,6 @@ struct RegistryFixture
         CompleteForSaving(p);
         QVERIFY(dm->SaveProtocolo(p, true));
     }
-
-    // The texts of the messages shown so far.
-    QStringList texts() const
-    {
-        QStringList all;
-        for (const ui::Message& message : messages.messages())
-            all.append(message.text);
-        return all;
-    }
 };
 
 // The control of that name in the window itself, not in an editor window it owns.

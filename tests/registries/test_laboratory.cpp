@@ -10,6 +10,7 @@
 #include "support/dialogchecks.h"
 #include "support/files.h"
 #include "support/fulldisk.h"
+#include "support/stricttest.h"
 #include "ui/portuguese.h"
 
 #include <QComboBox>
@@ -29,7 +30,7 @@ QComboBox* Padrao(QWidget& window)
 
 } // namespace
 
-class TestLaboratory : public QObject
+class TestLaboratory : public StrictTest
 {
     Q_OBJECT
 
@@ -68,7 +69,11 @@ private:
     }
 
 private slots:
-    void init() { f = std::make_unique<RegistryFixture>(); }
+    void init()
+    {
+        StrictTest::init();
+        f = std::make_unique<RegistryFixture>();
+    }
     void cleanup() { f.reset(); }
 
     void opensUnchangedWithTheStationLogo()
@@ -142,7 +147,7 @@ private slots:
             QCOMPARE(f->dm->qLaboratorio()->value(0, "RelMargemInf").toDouble(), ParseNumber(margem).value());
             return;
         }
-        QCOMPARE(f->texts(), QStringList{MargemInvalidaText});
+        QCOMPARE(f->messages.takeTexts(), QStringList{MargemInvalidaText});
         QCOMPARE(f->messages.messages().last().caption, QStringLiteral("Erro"));
         QCOMPARE(f->dm->qLaboratorio()->rowCount(), 0);
     }
@@ -171,7 +176,7 @@ private slots:
             QCOMPARE(window->logo().size(), size);
             return;
         }
-        QCOMPARE(f->texts(), QStringList{LogoInvalidoText});
+        QCOMPARE(f->messages.takeTexts(), QStringList{LogoInvalidoText});
         QCOMPARE(f->messages.messages().last().caption, QStringLiteral("Erro"));
         QCOMPARE(window->logo().size(), QSize(110, 65)); // the station's logo stays
     }
@@ -182,7 +187,7 @@ private slots:
         QVERIFY(WriteFile(path, "not a picture"));
         const auto window = open(path);
         window->EscolherLogo();
-        QCOMPARE(f->texts(), QStringList{LogoInvalidoText});
+        QCOMPARE(f->messages.takeTexts(), QStringList{LogoInvalidoText});
         QVERIFY(!window->userLogo());
     }
 
@@ -224,7 +229,7 @@ private slots:
         disk.release();
 
         QCOMPARE(window->result(), int(QDialog::Rejected)); // open, to try again
-        QCOMPARE(f->texts(),
+        QCOMPARE(f->messages.takeTexts(),
                  QStringList{"Não foi possível gravar o arquivo " +
                              QDir::toNativeSeparators(Paths().logoFile) + ": o disco está cheio."});
         QCOMPARE(ReadFile(Paths().logoFile), QByteArray("BM an older logo"));
@@ -370,14 +375,17 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Alterar Avaliado"));
 
         grid->setCurrentIndex(grid->model()->index(0, 0)); // ANA, whose evaluation remains
+        f->messages.answerNext(ui::MessageButton::Yes);
         QTest::keyClick(grid, Qt::Key_Delete);
-        QCOMPARE(f->texts(), QStringList({ConfirmaExclusaoText, DeleteRefusalText(Table::Avaliadores)}));
+        QCOMPARE(f->messages.takeTexts(),
+                 QStringList({ConfirmaExclusaoText, DeleteRefusalText(Table::Avaliadores)}));
         QCOMPARE(
             DeleteRefusalText(Table::Avaliadores),
             QStringLiteral("Existem Avaliações deste Avaliador\rVocê deve excluí-las primeiro.   \r\r    "
                            "Exclusão Cancelada        "));
         QCOMPARE(f->dm->qAvaliadores()->rowCount(), 2);
         grid->setCurrentIndex(grid->model()->index(1, 0));
+        f->messages.answerNext(ui::MessageButton::Yes);
         Button(*window, "btExcluir")->click();
         QCOMPARE(f->dm->qAvaliadores()->rowCount(), 1);
         QCOMPARE(Padrao(*window)->currentText(), QStringLiteral("ANA"));

@@ -5,6 +5,7 @@
 #include "registries/frmnovoavaliado.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
+#include "support/stricttest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ void FillPerson(QWidget& editor, const QString& nome, const QString& nascimento,
 
 } // namespace
 
-class TestPersons : public QObject
+class TestPersons : public StrictTest
 {
     Q_OBJECT
 
@@ -39,7 +40,11 @@ private:
     std::unique_ptr<RegistryFixture> f;
 
 private slots:
-    void init() { f = std::make_unique<RegistryFixture>(); }
+    void init()
+    {
+        StrictTest::init();
+        f = std::make_unique<RegistryFixture>();
+    }
     void cleanup() { f.reset(); }
 
     void personChecks_data()
@@ -115,7 +120,7 @@ private slots:
             QCOMPARE(editor.result(), int(QDialog::Accepted));
             return;
         }
-        QCOMPARE(f->texts(), QStringList{message});
+        QCOMPARE(f->messages.takeTexts(), QStringList{message});
         QCOMPARE(f->messages.messages().last().caption, caption);
         QVERIFY(editor.isVisible());
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -132,7 +137,8 @@ private slots:
         nascimento->setCursorPosition(0);
         QTest::keyClicks(nascimento, "3213");
         QTest::keyClick(nascimento, Qt::Key_Tab);
-        QTRY_COMPARE(f->messages.lastText(), QStringLiteral("A data informada não é válida!"));
+        QTRY_VERIFY(!f->messages.messages().isEmpty());
+        QCOMPARE(f->messages.takeText(), QStringLiteral("A data informada não é válida!"));
         QCOMPARE(QApplication::focusWidget(), nascimento);
     }
 
@@ -219,6 +225,7 @@ private slots:
         TfrmCadAvaliados list(*f->dm);
         list.show();
         list.setCurrentRow(1);
+        f->messages.answerNext(ui::MessageButton::Yes);
         Button(list, "btExcluir")->click();
         QString number;
         WhenModal([&number](QDialog* editor) {
@@ -244,7 +251,7 @@ private slots:
             Button(*editor, "btInserir")->click();
         });
         Button(list, "btInserir")->click();
-        QCOMPARE(f->texts(), QStringList{NomeObrigatorioText});
+        QCOMPARE(f->messages.takeTexts(), QStringList{NomeObrigatorioText});
         TableModel* model = f->dm->qGrupos();
         const int row = model->findRow("Grupo", 1);
         QVERIFY(row > 0);

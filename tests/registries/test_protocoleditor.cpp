@@ -2,6 +2,7 @@
 
 #include "registries/frmnovoprotocolo.h"
 #include "registryfixture.h"
+#include "support/stricttest.h"
 #include "ui/look.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ TProtocolo Treadmill(int numero, const QString& nome, QChar estagio, const QList
 
 } // namespace
 
-class TestProtocolEditor : public QObject
+class TestProtocolEditor : public StrictTest
 {
     Q_OBJECT
 
@@ -95,6 +96,7 @@ private slots:
 
     void init()
     {
+        StrictTest::init();
         f = std::make_unique<RegistryFixture>();
         editor = std::make_unique<TfrmNovoProtocolo>(*f->dm);
     }
@@ -222,7 +224,7 @@ private slots:
             QVERIFY(f->messages.messages().isEmpty());
             return;
         }
-        QCOMPARE(f->messages.lastText(), EstagioIncorretoText);
+        QCOMPARE(f->messages.takeText(), EstagioIncorretoText);
         QCOMPARE(lastCaption(), ui::ApplicationTitle());
         QCOMPARE(f->messages.messages().last().icon, ui::MessageIcon::Error);
         QCOMPARE(QApplication::focusWidget(), line("cpCarga"));
@@ -244,7 +246,7 @@ private slots:
         setStages(stages);
         applyStage(60, "0", "1", 60);
         QCOMPARE(editor->stageUnchanged(), accepted);
-        QCOMPARE(f->messages.messages().isEmpty(), accepted);
+        QCOMPARE(f->messages.takeTexts(), accepted ? QStringList() : QStringList{EstagioIncorretoText});
     }
 
     void durationMustBeAMultipleOf30()
@@ -255,7 +257,7 @@ private slots:
         typeInto(duracao, "45");
         QTest::keyClick(duracao, Qt::Key_Tab);
         QTRY_COMPARE(f->messages.messages().size(), 1);
-        QCOMPARE(f->messages.lastText(), DuracaoMultiplaText);
+        QCOMPARE(f->messages.takeText(), DuracaoMultiplaText);
         QCOMPARE(lastCaption(), QStringLiteral("Erro"));
         QCOMPARE(QApplication::focusWidget(), duracao);
         // "Aplicar" checks the fields as well: nothing is stored.
@@ -263,7 +265,7 @@ private slots:
         spin("cpRPM")->setValue(60);
         button("btAplicar")->click();
         QCOMPARE(f->messages.messages().size(), 2);
-        QCOMPARE(f->messages.lastText(), DuracaoMultiplaText);
+        QCOMPARE(f->messages.takeText(), DuracaoMultiplaText);
         QCOMPARE(editor->protocolo().Estagios[1].Duracao, 0);
         typeInto(duracao, "60");
         button("btAplicar")->click();
@@ -282,7 +284,7 @@ private slots:
         QCOMPARE(duracao->text(), QStringLiteral("905"));
         QTest::keyClick(duracao, Qt::Key_Tab);
         QTRY_COMPARE(f->messages.messages().size(), 1);
-        QCOMPARE(f->messages.lastText(), DuracaoMultiplaText);
+        QCOMPARE(f->messages.takeText(), DuracaoMultiplaText);
     }
 
     void protocolLastsAtMost1440Minutes()
@@ -300,7 +302,7 @@ private slots:
         QVERIFY(editor->OpenChange(1));
         get<QRadioButton>("cpIrregulares")->click();
         applyStage(1470, "1", "0", 60);
-        QCOMPARE(f->messages.lastText(), DuracaoTotalText);
+        QCOMPARE(f->messages.takeText(), DuracaoTotalText);
         QVERIFY(!editor->stageUnchanged());
         QCOMPARE(editor->protocolo().Estagios[1].Duracao, 1440);
     }
@@ -314,7 +316,8 @@ private slots:
         QTRY_COMPARE(line("cpCarga")->text(), QStringLiteral("2,00"));
         typeInto(line("cpCarga"), "2,5,");
         QTest::keyClick(line("cpCarga"), Qt::Key_Return); // Enter moves on like Tab
-        QTRY_COMPARE(f->messages.lastText(), CargaInvalidaText);
+        QTRY_VERIFY(!f->messages.messages().isEmpty());
+        QCOMPARE(f->messages.takeText(), CargaInvalidaText);
         QCOMPARE(QApplication::focusWidget(), line("cpCarga"));
     }
 
@@ -332,8 +335,9 @@ private slots:
         }
         QCOMPARE(editor->currentStage(), 3);
         const TProtocolo before = editor->protocolo();
+        f->messages.answerNext(ui::MessageButton::Yes);
         setStages(5);
-        QCOMPARE(f->messages.lastText(),
+        QCOMPARE(f->messages.takeText(),
                  QStringLiteral("Acrescentar Estágio(s) com base no último Estágio?"));
         QCOMPARE(lastCaption(), QStringLiteral("Atenção"));
         const TProtocolo& after = editor->protocolo();
@@ -401,12 +405,13 @@ private slots:
         applyStage(90, "7", "1", 60);
         f->messages.answerNext(ui::MessageButton::No);
         get<QRadioButton>("cpRegulares")->click();
-        QCOMPARE(f->messages.lastText(),
+        QCOMPARE(f->messages.takeText(),
                  QStringLiteral("Tornar os Estágios Regulares com base no Estágio 1?"));
         QCOMPARE(editor->protocolo().TipoEstagio, QChar(u'I'));
         QVERIFY(get<QRadioButton>("cpIrregulares")->isChecked());
         QCOMPARE(editor->currentStage(), 1);
-        get<QRadioButton>("cpRegulares")->click(); // answered Yes
+        f->messages.answerNext(ui::MessageButton::Yes);
+        get<QRadioButton>("cpRegulares")->click();
         QCOMPARE(editor->protocolo().TipoEstagio, QChar(u'R'));
         QCOMPARE(editor->protocolo().Estagios[2].CargaKgfm, 2.0);
         QCOMPARE(editor->protocolo().Estagios[2].Duracao, 60);
@@ -429,8 +434,9 @@ private slots:
         QVERIFY(editor->stageUnchanged());
         QVERIFY(button("btInserir")->isEnabled());
         line("cpCarga")->setText("9");
+        f->messages.answerNext(ui::MessageButton::Yes);
         button("btCancel")->click();
-        QCOMPARE(f->messages.lastText(), QStringLiteral("Cancelar Alterações no Estágio?"));
+        QCOMPARE(f->messages.takeText(), QStringLiteral("Cancelar Alterações no Estágio?"));
         QCOMPARE(line("cpCarga")->text(), QStringLiteral("8,00"));
         QVERIFY(editor->stageUnchanged());
     }
@@ -455,7 +461,7 @@ private slots:
         line("cpNome")->setText(QStringLiteral("primeiro"));
         button("btInserir")->click();
         QCOMPARE(
-            f->messages.lastText(),
+            f->messages.takeText(),
             QStringLiteral("Já existe um Protocolo com este nome!\rO nome do Protocolo deve ser único. Tente "
                            "outro nome."));
         QCOMPARE(lastCaption(), QStringLiteral("Erro"));
@@ -484,7 +490,7 @@ private slots:
         applyStage(60, "100", "0", 60);
         QVERIFY(button("btInserir")->isEnabled());
         button("btInserir")->click();
-        QCOMPARE(f->messages.lastText(), EstagioIncorretoText);
+        QCOMPARE(f->messages.takeText(), EstagioIncorretoText);
         QCOMPARE(editor->currentStage(), 2);
         QVERIFY(editor->result() != QDialog::Accepted);
         QCOMPARE(f->dm->qProtocolos()->value(0, "TipoErgometro").toString(), QStringLiteral("E"));

@@ -4,6 +4,7 @@
 #include "registries/protocolrules.h"
 #include "registries/rowsearch.h"
 #include "store/tablemodel.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 #include <cmath>
@@ -29,7 +30,7 @@ EstagioShown Shown(int duracao, const QString& unidade, double carga, double inc
 
 } // namespace
 
-class TestProtocolRules : public QObject
+class TestProtocolRules : public StrictTest
 {
     Q_OBJECT
 

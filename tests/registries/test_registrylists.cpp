@@ -7,6 +7,7 @@
 #include "registries/protocolrules.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
+#include "support/stricttest.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -55,7 +56,7 @@ void AddRow(RegistryFixture& f, Kind kind, int key, const QString& nome)
 
 } // namespace
 
-class TestRegistryLists : public QObject
+class TestRegistryLists : public StrictTest
 {
     Q_OBJECT
 
@@ -63,7 +64,11 @@ private:
     std::unique_ptr<RegistryFixture> f;
 
 private slots:
-    void init() { f = std::make_unique<RegistryFixture>(); }
+    void init()
+    {
+        StrictTest::init();
+        f = std::make_unique<RegistryFixture>();
+    }
     void cleanup() { f.reset(); }
 
     void listsShowTheirTable_data()
@@ -138,14 +143,16 @@ private slots:
         const QString key = model->fields().front().name;
         const int rows = model->rowCount();
         list->setCurrentRow(model->findRow(key, 1));
+        f->messages.answerNext(ui::MessageButton::Yes);
         Button(*list, "btExcluir")->click();
-        QCOMPARE(f->texts(), QStringList({ConfirmaExclusaoText, refusal}));
+        QCOMPARE(f->messages.takeTexts(), QStringList({ConfirmaExclusaoText, refusal}));
         QCOMPARE(f->messages.messages().last().caption, QStringLiteral("Erro"));
         QCOMPARE(model->rowCount(), rows);
 
         // Once its evaluation is gone, the row can go.
         QVERIFY(f->dm->DeleteRow(Table::Avaliacoes, 1));
         list->setCurrentRow(model->findRow(key, 1));
+        f->messages.answerNext(ui::MessageButton::Yes);
         Button(*list, "btExcluir")->click();
         QCOMPARE(model->rowCount(), rows - 1);
         QCOMPARE(model->findRow(key, 1), -1);
@@ -160,7 +167,7 @@ private slots:
         list->show();
         f->messages.answerNext(ui::MessageButton::No);
         Button(*list, "btExcluir")->click();
-        QCOMPARE(f->messages.lastText(), ConfirmaExclusaoText);
+        QCOMPARE(f->messages.takeText(), ConfirmaExclusaoText);
         QCOMPARE(f->dm->qAvaliados()->rowCount(), 1);
     }
 
@@ -209,8 +216,9 @@ private slots:
         QCOMPARE(captions, QStringList({"Alterar Avaliado", "Novo Avaliado"}));
         QTest::keyClick(list->grid(), Qt::Key_F3);
         QCOMPARE(asked.size(), 1);
+        f->messages.answerNext(ui::MessageButton::Yes);
         QTest::keyClick(list->grid(), Qt::Key_Delete);
-        QCOMPARE(f->messages.lastText(), ConfirmaExclusaoText);
+        QCOMPARE(f->messages.takeText(), ConfirmaExclusaoText);
         QCOMPARE(f->dm->qAvaliados()->rowCount(), 0);
     }
 

@@ -11,13 +11,14 @@
 #include "registries/frmsobre.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
+#include "support/stricttest.h"
 #include "support/windowshots.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QTableView>
 
-class TestWindowShots : public QObject
+class TestWindowShots : public StrictTest
 {
     Q_OBJECT
 
@@ -68,6 +69,7 @@ private:
 private slots:
     void init()
     {
+        StrictTest::init();
         f = std::make_unique<RegistryFixture>();
         fillSamples();
     }

@@ -45,6 +45,7 @@ struct BrowserStation : ExportStation
         dados->Idade = static_cast<qint16>(idade);
         dados->Data = data.startOfDay();
         StoreSettings settings;
+        messages.expect(QStringLiteral("Avaliação %1 foi salva com sucesso!").arg(n));
         QCOMPARE(StoreEvaluation(*dados, protocolo, settings, services), StoreResult::Stored);
     }
 

@@ -59,12 +59,4 @@ struct ReviewStore
         return raw.scalar(QStringLiteral("SELECT %1 FROM AVALIACOES WHERE Avaliacao = ?").arg(column),
                           {avaliacao});
     }
-
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const ui::Message& m : messages.messages())
-            texts.append(m.text);
-        return texts;
-    }
 };

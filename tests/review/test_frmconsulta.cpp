@@ -6,6 +6,7 @@
 #include "output/frmexportarcampos.h"
 #include "review/browserrules.h"
 #include "support/dialogchecks.h"
+#include "support/stricttest.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -44,7 +45,7 @@ ModalSteps::Step Answer(int criterion, const QString& value, const char* button)
 
 } // namespace
 
-class TestFrmConsulta : public QObject
+class TestFrmConsulta : public StrictTest
 {
     Q_OBJECT
 
@@ -80,6 +81,7 @@ private:
 
 void TestFrmConsulta::init()
 {
+    StrictTest::init();
     m_station = std::make_unique<BrowserStation>();
 }
 
@@ -95,7 +97,7 @@ void TestFrmConsulta::emptyDatabaseDisablesEverything()
 
     // A graph needs an evaluation.
     ClickTitle(Grid(*browser, "dbResultados"), 10);
-    QCOMPARE(m_station->messages.lastText(), "Pelo menos uma avaliação deve ser selecionada!");
+    QCOMPARE(m_station->messages.takeText(), "Pelo menos uma avaliação deve ser selecionada!");
     QVERIFY(m_station->messages.messages().last().icon == ui::MessageIcon::Error);
     QVERIFY(!browser->visuGrafico().isVisible());
 }
@@ -312,12 +314,9 @@ void TestFrmConsulta::unreadableCriteriaKeepTheDialogOpen()
     ClickTitle(Grid(*browser, "dbAvaliacoes"), column);
     QCOMPARE(steps.done(), 1);
     QCOMPARE(stayedOpen, !message.isEmpty());
-    QStringList shown;
-    for (const ui::Message& m : m_station->messages.messages().mid(before)) {
+    for (const ui::Message& m : m_station->messages.messages().mid(before))
         QCOMPARE(m.caption, "Atenção");
-        shown.append(m.text);
-    }
-    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_station->messages.takeTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(m_station->dm->slCriterios().value(name),
              QString::number(criterion) + (message.isEmpty() ? value : corrected));
 }
@@ -403,12 +402,14 @@ void TestFrmConsulta::moreSamplesThanTheBufferHolds()
     browser->show();
     QCOMPARE(Grid(*browser, "dbResultados")->model()->rowCount(), 17281);
     ClickTitle(Grid(*browser, "dbResultados"), 15);
-    QCOMPARE(m_station->messages.lastText(),
+    QCOMPARE(m_station->messages.takeText(),
              "Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente");
     QCOMPARE(m_station->messages.messages().last().caption, ui::ApplicationTitle());
     QCOMPARE(browser->dados().NumAmostras, MaxAmostras);
     // Nothing is drawn from the partial load, and the next request tries again.
     ClickTitle(Grid(*browser, "dbResultados"), 15);
+    QCOMPARE(m_station->messages.takeText(),
+             "Limite de sobreposição atingido!\rSelecione menos avaliações e tente novamente");
     QCOMPARE(browser->loadsDone(), 2);
 }
 
@@ -445,7 +446,7 @@ void TestFrmConsulta::deletingAsksFirst()
 
     m_station->messages.answerNext(ui::MessageButton::No);
     QTest::keyClick(Grid(*browser, "dbAvaliacoes"), Qt::Key_Delete);
-    QCOMPARE(m_station->messages.lastText(), "Deseja realmente Excluir a Avaliação 2?");
+    QCOMPARE(m_station->messages.takeText(), "Deseja realmente Excluir a Avaliação 2?");
     QCOMPARE(m_station->messages.messages().last().buttons,
              ui::MessageButtons(ui::MessageButton::Yes | ui::MessageButton::No));
     QCOMPARE(EvaluationSnapshot(m_station->paths.databaseFile, 2), before);
@@ -493,6 +494,8 @@ void TestFrmConsulta::thresholdsEditedAndStoredAgain()
         Control<QLineEdit>(window, "cpFCLimiar2")->setText("125");
         Control<QPushButton>(window, "btConfirmar")->click();
     }});
+    m_station->messages.answerNext(ui::MessageButton::Yes); // "Salvar Avaliação?"
+    m_station->messages.expect(QStringLiteral("Avaliação 1 foi salva com sucesso!"));
     Control<QPushButton>(browser.get(), "btEditarDados")->click();
     QCOMPARE(steps.done(), 1);
     RawDb raw(m_station->paths.databaseFile);

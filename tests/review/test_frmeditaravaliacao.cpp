@@ -6,6 +6,7 @@
 #include "review/frmeditaravaliacao.h"
 #include "setup/evaluationchoices.h"
 #include "support/dialogchecks.h"
+#include "support/stricttest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -39,7 +40,7 @@ Recalculated RecalculatedSample(const TProtocolo& protocolo, const QString& indi
 
 } // namespace
 
-class TestFrmEditarAvaliacao : public QObject
+class TestFrmEditarAvaliacao : public StrictTest
 {
     Q_OBJECT
 
@@ -71,6 +72,7 @@ private:
 
 void TestFrmEditarAvaliacao::init()
 {
+    StrictTest::init();
     m_station = std::make_unique<BrowserStation>();
 }
 
@@ -231,6 +233,7 @@ void TestFrmEditarAvaliacao::untouchedSaveKeepsTheEvaluation()
     m_station->store(1, m_station->esteira, 40);
     m_station->store(2, m_station->esteira, 20);
     const int questions = m_station->questions;
+    m_station->messages.expect(QStringLiteral("Avaliação 1 foi salva com sucesso!"));
     edit(1, [](QWidget* window) { Control<QPushButton>(window, "btSalvar")->click(); });
     QCOMPARE(m_station->questions, questions + 1);
     RawDb raw(m_station->paths.databaseFile);
@@ -254,6 +257,7 @@ void TestFrmEditarAvaliacao::changedProtocolDerivesTheSamplesAgain()
         curto.Estagios[s].Carga = 7 + s;
     QVERIFY(m_station->dm->SaveProtocolo(curto, true));
     m_station->store(1, m_station->esteira, 12);
+    m_station->messages.expect(QStringLiteral("Avaliação 1 foi salva com sucesso!"));
     edit(1, [](QWidget* window) {
         auto* protocolo = Control<QComboBox>(window, "cpProtocolo");
         protocolo->setCurrentIndex(protocolo->findText("3"));
@@ -280,6 +284,7 @@ void TestFrmEditarAvaliacao::veCorrectionAndCyclistKept()
     raw.exec("UPDATE AVALIACOES SET Individuo = 'CICLISTA'");
     QVERIFY(m_station->dm->refresh(Table::Avaliacoes));
     const double ve = raw.scalar("SELECT VE FROM AVALIACOESDADOS WHERE SeqAmostra = 5").toDouble();
+    m_station->messages.expect(QStringLiteral("Avaliação 2 foi salva com sucesso!"));
     edit(2, [](QWidget* window) {
         QCOMPARE(Control<QComboBox>(window, "cpIndividuo")->currentText(), "CICLISTA");
         auto* icve = Control<QLineEdit>(window, "cpICVE");
@@ -319,7 +324,7 @@ void TestFrmEditarAvaliacao::checks()
     edit(1, [&](QWidget* window) {
         Control<QLineEdit>(window, name.constData())->setText(typed);
         Control<QPushButton>(window, "btSalvar")->click();
-        QCOMPARE(m_station->messages.lastText(), message);
+        QCOMPARE(m_station->messages.takeText(), message);
         QCOMPARE(m_station->messages.messages().last().caption, "Atenção");
         QVERIFY(window->isVisible());
         QCOMPARE(window->focusWidget(), Control<QWidget>(window, name.constData()));

@@ -7,6 +7,7 @@
 #include "review/thresholdtable.h"
 #include "support/evaluationcases.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +41,7 @@ int HeartRate(int k)
 
 } // namespace
 
-class TestFrmFCLimiar : public QObject
+class TestFrmFCLimiar : public StrictTest
 {
     Q_OBJECT
 
@@ -83,7 +84,6 @@ private:
     QPushButton* button(const char* name) const { return m_dialog->findChild<QPushButton*>(name); }
     QTableView* grid() const { return m_dialog->findChild<QTableView*>("dbInfo"); }
     QWidget* graph() const { return m_dialog->findChild<QWidget*>("imGfc"); }
-    QStringList texts() const;
     // The pointer moved over the graph to x.
     void moveTo(int x);
 
@@ -95,6 +95,7 @@ private:
 
 void TestFrmFCLimiar::init()
 {
+    StrictTest::init();
     m_protocolo = RegularProtocol(u'E', kmh, 3, 60);
     m_dados = StagedEvaluation(m_protocolo, 18, 10, HeartRate);
     m_dados->FCMaxAtingida = 154;
@@ -128,14 +129,6 @@ void TestFrmFCLimiar::moveTo(int x)
     QMouseEvent move(QEvent::MouseMove, at, graph()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(graph(), &move);
-}
-
-QStringList TestFrmFCLimiar::texts() const
-{
-    QStringList result;
-    for (const ui::Message& m : m_messages->messages())
-        result.append(m.text);
-    return result;
 }
 
 void TestFrmFCLimiar::opensWithTheEvaluation()
@@ -297,7 +290,7 @@ void TestFrmFCLimiar::graphPointerKeys()
     QTest::keyClick(graph(), Qt::Key_Home);
     QCOMPARE(edit("cpFCGrafico")->text(), QString::number(HeartRate(1)));
     QTest::keyClick(graph(), Qt::Key_Return);
-    QCOMPARE(texts(),
+    QCOMPARE(m_messages->takeTexts(),
              QStringList{"Para selecionar a FC Limiar os dados da Avaliação (tabela ao lado) não devem "
                          "estar em modo de Edição!\rSalve ou Cancele as Alterações"});
     QCOMPARE(m_dados->FCLimiar1Amostra, sample);
@@ -349,7 +342,7 @@ void TestFrmFCLimiar::noPickingInEditMode()
     moveTo(xOfSample(5));
     QCOMPARE(grid()->currentIndex().row(), 0); // the table does not follow while it is edited
     QTest::mouseClick(graph(), Qt::LeftButton, {}, QPoint(xOfSample(5), 100));
-    QCOMPARE(texts(),
+    QCOMPARE(m_messages->takeTexts(),
              QStringList{"Para selecionar a FC Limiar os dados da Avaliação (tabela ao lado) não devem "
                          "estar em modo de Edição!\rSalve ou Cancele as Alterações"});
     QCOMPARE(m_messages->messages().first().caption, QString("Erro"));
@@ -378,10 +371,11 @@ void TestFrmFCLimiar::tableEditing()
     QVERIFY(model->setData(model->index(2, ThresholdTable::FC), "150"));
     m_messages->answerNext(ui::MessageButton::No);
     button("btSalvarDados")->click();
-    QCOMPARE(texts(), QStringList{"Salvar alterações na Tabela?"});
+    QCOMPARE(m_messages->takeTexts(), QStringList{"Salvar alterações na Tabela?"});
     QVERIFY(m_dialog->editMode());
     QCOMPARE(m_dados->Amostras[3].VE, 21.5);
 
+    m_messages->answerNext(ui::MessageButton::Yes);
     button("btSalvarDados")->click();
     QVERIFY(!m_dialog->editMode());
     QVERIFY(button("btEditarTabela")->isVisible());
@@ -395,8 +389,9 @@ void TestFrmFCLimiar::tableEditing()
     // Cancelar drops the edits.
     button("btEditarTabela")->click();
     QVERIFY(model->setData(model->index(4, ThresholdTable::VE), "99"));
+    m_messages->answerNext(ui::MessageButton::Yes);
     button("btCancelarDados")->click();
-    QCOMPARE(texts().last(), QString("Cancelar alterações na Tabela?"));
+    QCOMPARE(m_messages->takeTexts().last(), QString("Cancelar alterações na Tabela?"));
     QCOMPARE(model->index(4, ThresholdTable::VE).data().toString(), QString("22,5"));
     QCOMPARE(m_dados->Amostras[5].VE, 22.5);
     QVERIFY(!m_dialog->editMode());
@@ -423,8 +418,9 @@ void TestFrmFCLimiar::typedValuesAreChecked()
     auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(cell));
     QVERIFY(editor);
     editor->setText("1,,2");
+    m_messages->answerNext(ui::MessageButton::Yes); // "Salvar alterações na Tabela?"
     button("btSalvarDados")->click();
-    QCOMPARE(texts().first(), QString("'1,,2' não é um valor válido."));
+    QCOMPARE(m_messages->takeTexts().first(), QString("'1,,2' não é um valor válido."));
     QCOMPARE(m_dados->Amostras[2].VE, 21.0);
 }
 
@@ -446,8 +442,9 @@ void TestFrmFCLimiar::cutOff()
     m_dados->FCLimiar1 = 136;
     button("btEditarTabela")->click();
     grid()->setCurrentIndex(grid()->model()->index(fromRow - 1, ThresholdTable::FC));
+    m_messages->answerNext(ui::MessageButton::Yes);
     button("btExcluirRegistros")->click();
-    QCOMPARE(texts(), QStringList{"Confirma a exclusão?"});
+    QCOMPARE(m_messages->takeTexts(), QStringList{"Confirma a exclusão?"});
     QCOMPARE(m_dados->NumAmostras, fromRow - 1);
     QCOMPARE(grid()->model()->rowCount(), fromRow - 1);
     QCOMPARE(m_dados->Amostras[fromRow], TAmostra());
@@ -618,9 +615,11 @@ void TestFrmFCLimiar::confirmChecks()
     edit("cpFCLimiar1")->setText(limiar1);
     edit("cpFCLimiar2")->setText(limiar2);
     m_dialog->findChild<QPlainTextEdit*>("cpObs")->setPlainText("SEM DOR");
+    if (errors.isEmpty())
+        m_messages->answerNext(ui::MessageButton::Yes); // "Salvar Avaliação?"
     button("btConfirmar")->click();
     if (errors.isEmpty()) {
-        QCOMPARE(texts(), QStringList{"Salvar Avaliação?"});
+        QCOMPARE(m_messages->takeTexts(), QStringList{"Salvar Avaliação?"});
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QVERIFY(!m_dialog->isVisible());
         QCOMPARE(m_dados->FCLimiar1, qint16(limiar1.trimmed().toInt()));
@@ -628,7 +627,7 @@ void TestFrmFCLimiar::confirmChecks()
         QCOMPARE(m_dados->Observacao, QString("SEM DOR"));
         return;
     }
-    QCOMPARE(texts(), errors);
+    QCOMPARE(m_messages->takeTexts(), errors);
     for (const ui::Message& m : m_messages->messages()) {
         QCOMPARE(m.caption, QString("Erro"));
         QCOMPARE(m.icon, ui::MessageIcon::Error);
@@ -649,7 +648,7 @@ void TestFrmFCLimiar::confirmAskedNoStaysOpen()
     m_messages->answerNext(ui::MessageButton::Yes); // "Salvar alterações na Tabela?"
     m_messages->answerNext(ui::MessageButton::No);  // "Salvar Avaliação?"
     button("btConfirmar")->click();
-    QCOMPARE(texts(), QStringList({"Salvar alterações na Tabela?", "Salvar Avaliação?"}));
+    QCOMPARE(m_messages->takeTexts(), QStringList({"Salvar alterações na Tabela?", "Salvar Avaliação?"}));
     QVERIFY(m_dialog->isVisible());
     QVERIFY(!m_dialog->editMode());
     QCOMPARE(m_dados->Amostras[1].VE, 33.0);
@@ -666,8 +665,9 @@ void TestFrmFCLimiar::otherClosesAreRefused()
     m_messages->answerNext(ui::MessageButton::No);
     button("btCancelar")->click();
     QVERIFY(m_dialog->isVisible());
+    m_messages->answerNext(ui::MessageButton::Yes);
     button("btCancelar")->click();
-    QCOMPARE(texts(), QStringList({"Cancelar Avaliação?", "Cancelar Avaliação?"}));
+    QCOMPARE(m_messages->takeTexts(), QStringList({"Cancelar Avaliação?", "Cancelar Avaliação?"}));
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
 }
@@ -683,6 +683,7 @@ void TestFrmFCLimiar::afterTestEntry()
         shown2 = dialog->findChild<QLineEdit*>("cpFCLimiar2")->text();
         dialog->findChild<QPushButton*>("btConfirmar")->click();
     });
+    m_messages->answerNext(ui::MessageButton::Yes); // "Salvar Avaliação?"
     QVERIFY(DetermineThresholdsAfterTest(*m_dados, m_protocolo, 10, nullptr));
     QCOMPARE(shown1, QString("145"));
     QCOMPARE(shown2, QString("171"));

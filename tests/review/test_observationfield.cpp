@@ -11,6 +11,7 @@
 #include "output/textexport.h"
 #include "review/frmeditaravaliacao.h"
 #include "review/storedevaluation.h"
+#include "support/stricttest.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +24,7 @@ const QString recordedIndex = QStringLiteral("0,029800");
 
 } // namespace
 
-class TestObservationField : public QObject
+class TestObservationField : public StrictTest
 {
     Q_OBJECT
 
@@ -52,6 +53,7 @@ private:
 
 void TestObservationField::init()
 {
+    StrictTest::init();
     m_station = std::make_unique<BrowserStation>();
 }
 

@@ -3,6 +3,7 @@
 #include "review/frmfclimiar.h"
 #include "review/storedevaluation.h"
 #include "storecase.h"
+#include "support/stricttest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,7 +16,7 @@ const QString kgfm = QStringLiteral("kgfm");
 
 } // namespace
 
-class TestStoredEvaluation : public QObject
+class TestStoredEvaluation : public StrictTest
 {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
 
 void TestStoredEvaluation::init()
 {
+    StrictTest::init();
     m_case = std::make_unique<ReviewStore>();
     m_protocolo = RegularProtocol(u'C', kgfm, 9, 60);
     m_protocolo.Protocolo = 3;
@@ -52,6 +54,7 @@ void TestStoredEvaluation::init()
     settings.ic = 0.0298;
     settings.heartRateAutomatic = false;
     m_case->answers = {TipoTeste::Submaximo};
+    m_case->messages.expect(QStringLiteral("Avaliação 8 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*dados, m_protocolo, settings, m_case->services), StoreResult::Stored);
     QCOMPARE(m_case->row(8, "AmostrasAcrescidas").toInt(), 16);
 }
@@ -152,7 +155,6 @@ void TestStoredEvaluation::nothingToLoad()
 void TestStoredEvaluation::thresholdsStoredAgain()
 {
     const int savedBefore = m_case->saved;
-    const qsizetype messagesBefore = m_case->messages.messages().size();
     auto dados = std::make_unique<TDados>();
     TProtocolo protocolo;
     QString shown1, shown2;
@@ -163,6 +165,7 @@ void TestStoredEvaluation::thresholdsStoredAgain()
         dialog->findChild<QPushButton*>("btConfirmar")->click();
     });
     m_case->answers = {TipoTeste::Maximo};
+    m_case->messages.answerNext(ui::MessageButton::Yes);
     QCOMPARE(EditStoredThresholds(8, 10, *dados, protocolo, m_case->services), StoreResult::Stored);
     QCOMPARE(shown1, QString("130"));
     QCOMPARE(shown2, QString("150"));
@@ -184,7 +187,7 @@ void TestStoredEvaluation::thresholdsStoredAgain()
     QCOMPARE(raw.scalar("SELECT PFCLimiar1 FROM AVALIACOESDADOS WHERE Avaliacao = 8 AND SeqAmostra = 4")
                  .toDouble(),
              104 * 100.0 / 125);
-    QCOMPARE(m_case->messageTexts().mid(messagesBefore),
+    QCOMPARE(m_case->messages.takeTexts(),
              QStringList({"Salvar Avaliação?", "Avaliação 8 foi salva com sucesso!"}));
     QCOMPARE(m_case->saved - savedBefore, 1);
     QCOMPARE(m_case->exported, QList<int>{8}); // only the first store: a re-save is not exported
@@ -200,6 +203,7 @@ void TestStoredEvaluation::cancelledLeavesTheStoredEvaluation()
         dialog->findChild<QLineEdit*>("cpFCLimiar1")->setText("100");
         dialog->findChild<QPushButton*>("btCancelar")->click();
     });
+    m_case->messages.answerNext(ui::MessageButton::Yes); // "Cancelar Avaliação?"
     QCOMPARE(EditStoredThresholds(8, 10, *dados, protocolo, m_case->services), StoreResult::Cancelled);
     QCOMPARE(m_case->snapshot(8), before);
 }

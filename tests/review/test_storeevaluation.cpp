@@ -2,6 +2,7 @@
 
 #include "storecase.h"
 #include "support/fulldisk.h"
+#include "support/stricttest.h"
 
 #include <QFile>
 #include <cmath>
@@ -88,12 +89,16 @@ StoreSettings Settings(int period)
 Q_DECLARE_METATYPE(Test)
 Q_DECLARE_METATYPE(TipoTeste)
 
-class TestStoreEvaluation : public QObject
+class TestStoreEvaluation : public StrictTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { m_case = std::make_unique<ReviewStore>(); }
+    void init()
+    {
+        StrictTest::init();
+        m_case = std::make_unique<ReviewStore>();
+    }
     void cleanup() { m_case.reset(); }
 
     void edgeCases_data();
@@ -198,7 +203,7 @@ void TestStoreEvaluation::edgeCases()
         else
             QCOMPARE(stored.toInt(), it.value().toInt());
     }
-    QStringList shown = m_case->messageTexts();
+    QStringList shown = m_case->messages.takeTexts();
     shown.removeLast(); // the success message
     QCOMPARE(shown, warnings);
 }
@@ -241,7 +246,7 @@ void TestStoreEvaluation::storedRowAndMessages()
     const ui::Message& done = m_case->messages.messages().first();
     QCOMPARE(done.caption, QString("Aerion"));
     QCOMPARE(done.icon, ui::MessageIcon::Information);
-    QCOMPARE(done.text, QString("Avaliação 1 foi salva com sucesso!"));
+    QCOMPARE(m_case->messages.takeText(), QString("Avaliação 1 foi salva com sucesso!"));
     QCOMPARE(m_case->saved, 1);
     QCOMPARE(m_case->exported, QList<int>{1});
     // The grids follow the store.
@@ -251,6 +256,7 @@ void TestStoreEvaluation::storedRowAndMessages()
     Finished cycle{RegularProtocol(u'C', QStringLiteral("kgfm"), 3, 60), nullptr, 10};
     cycle.dados = StagedEvaluation(cycle.protocolo, 18, 10, [](int k) { return 100 + k; });
     cycle.dados->Avaliacao = 2;
+    m_case->messages.expect(QStringLiteral("Avaliação 2 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*cycle.dados, cycle.protocolo, Settings(10), m_case->services),
              StoreResult::Stored);
     QCOMPARE(m_case->row(2, "TipoErgometro").toString(), QString("CICLO"));
@@ -262,6 +268,7 @@ void TestStoreEvaluation::perSamplePercentages()
 {
     Finished f = MakeTest(Test::Regular54);
     m_case->answers = {TipoTeste::Submaximo};
+    m_case->messages.expect(QStringLiteral("Avaliação 1 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, Settings(10), m_case->services), StoreResult::Stored);
     const double vo2Maximo = m_case->row(1, "VO2Maximo").toDouble();
     QCOMPARE(vo2Maximo, TreadmillVO2(16, 6.5, 740));
@@ -321,6 +328,7 @@ void TestStoreEvaluation::perSamplePercentages()
 void TestStoreEvaluation::progressTexts()
 {
     Finished f = MakeTest(Test::ShortTest); // 12 samples: 8 %, 17 %, ...
+    m_case->messages.expect(QStringLiteral("Avaliação 1 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, Settings(10), m_case->services), StoreResult::Stored);
     QStringList captions = m_case->progress.captions();
     QCOMPARE(captions.first(), QString("Verificando dados...0%"));
@@ -358,7 +366,7 @@ void TestStoreEvaluation::noSamples()
     const ui::Message& m = m_case->messages.messages().first();
     QCOMPARE(m.caption, QString("Atenção"));
     QCOMPARE(m.icon, ui::MessageIcon::Error);
-    QCOMPARE(m.text, QString("Erro - Sem dados para salvar!"));
+    QCOMPARE(m_case->messages.takeText(), QString("Erro - Sem dados para salvar!"));
     QCOMPARE(m_case->saved, 0);
 }
 
@@ -367,6 +375,8 @@ void TestStoreEvaluation::reSaveReplacesTheSamples()
     Finished first = MakeTest(Test::Regular54);
     Finished second = MakeTest(Test::ShortTest);
     second.dados->Avaliacao = 2;
+    m_case->messages.expect(QStringLiteral("Avaliação 1 foi salva com sucesso!"));
+    m_case->messages.expect(QStringLiteral("Avaliação 2 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*first.dados, first.protocolo, Settings(10), m_case->services),
              StoreResult::Stored);
     QCOMPARE(StoreEvaluation(*second.dados, second.protocolo, Settings(10), m_case->services),
@@ -377,6 +387,7 @@ void TestStoreEvaluation::reSaveReplacesTheSamples()
     first.dados->FCLimiar = 140;
     StoreSettings resave = Settings(10);
     resave.resave = true;
+    m_case->messages.expect(QStringLiteral("Avaliação 1 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*first.dados, first.protocolo, resave, m_case->services), StoreResult::Stored);
     RawDb raw(m_case->file());
     QCOMPARE(raw.scalar("SELECT COUNT(*) FROM AVALIACOES WHERE Avaliacao = 1").toInt(), 1);
@@ -450,7 +461,8 @@ void TestStoreEvaluation::failedFirstAttemptIsRetried()
              50.0);
     QCOMPARE(m_case->snapshot(4), four);
     QCOMPARE(m_case->snapshot(6), six);
-    QCOMPARE(m_case->messageTexts().mid(messagesBefore), QStringList{"Avaliação 5 foi salva com sucesso!"});
+    QCOMPARE(m_case->messages.takeTexts().mid(messagesBefore),
+             QStringList{"Avaliação 5 foi salva com sucesso!"});
     QCOMPARE(m_case->saved - savedBefore, 1);
 }
 
@@ -470,6 +482,7 @@ void TestStoreEvaluation::failedRetryIsReported()
         Finished stored = MakeTest(Test::ShortTest);
         stored.dados->Avaliacao = 3;
         m_case->answers = {TipoTeste::Maximo};
+        m_case->messages.expect(QStringLiteral("Avaliação 3 foi salva com sucesso!"));
         QCOMPARE(StoreEvaluation(*stored.dados, stored.protocolo, Settings(10), m_case->services),
                  StoreResult::Stored);
         before = m_case->snapshot(3);
@@ -489,9 +502,9 @@ void TestStoreEvaluation::failedRetryIsReported()
     QCOMPARE(m_case->messages.messages().size() - messagesBefore, 1);
     const ui::Message& m = m_case->messages.messages().last();
     QCOMPARE(m.caption, QString("Erro"));
-    QCOMPARE(m.text, "Não foi possível salvar a Avaliação 3!\rO banco de dados " +
-                         QDir::toNativeSeparators(m_case->file()) +
-                         " recusou a gravação (erro 19 do SQLite).");
+    QCOMPARE(m_case->messages.takeText(), "Não foi possível salvar a Avaliação 3!\rO banco de dados " +
+                                              QDir::toNativeSeparators(m_case->file()) +
+                                              " recusou a gravação (erro 19 do SQLite).");
     QCOMPARE(m_case->saved, savedBefore);
     QCOMPARE(m_case->exported.size(), exportedBefore);
 }
@@ -549,7 +562,7 @@ void TestStoreEvaluation::failedStoreNamesItsCause()
     // One message that names the cause and what is kept, not the tables' opening errors.
     QCOMPARE(sink.messages, QStringList());
     QVERIFY(leftClosed);
-    QCOMPARE(m_case->messageTexts(),
+    QCOMPARE(m_case->messages.takeTexts(),
              QStringList{"Não foi possível salvar a Avaliação 3!\r" + expected +
                          "\rOs dados do teste foram mantidos.\r"
                          "O banco de dados será aberto de novo quando o problema for resolvido; se não for, "
@@ -558,6 +571,7 @@ void TestStoreEvaluation::failedStoreNamesItsCause()
     const Outcome reopened = dm.Reopen();
     QVERIFY2(reopened, qPrintable(reopened.error));
     QCOMPARE(dm.qGrupos()->rowCount(), 1);
+    m_case->messages.expect(QStringLiteral("Avaliação 3 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, Settings(10), services), StoreResult::Stored);
 }
 
@@ -572,6 +586,7 @@ void TestStoreEvaluation::heartRateLog()
     QVERIFY(file.endsWith("/Documentos/Logs/LogFC-Avaliação12.txt"));
     QVERIFY(QDir().mkpath(m_case->services.logsFolder));
     QVERIFY(WriteFile(file, "older log, replaced\n"));
+    m_case->messages.expect(QStringLiteral("Avaliação 12 foi salva com sucesso!"));
     QCOMPARE(StoreEvaluation(*f.dados, f.protocolo, settings, m_case->services), StoreResult::Stored);
     QCOMPARE(ReadFile(file), QByteArray("SeqAmostra;VE;FC; FCMed\n1;20,50;93;93\n2;21,00;96;95\n"));
 }
@@ -610,9 +625,10 @@ void TestStoreEvaluation::unwritableLogStopsNothing()
     const QList<ui::Message>& shown = m_case->messages.messages();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].caption, QString("Erro"));
-    QVERIFY(shown[0].text.startsWith("Não foi possível gravar o arquivo "));
-    QVERIFY(shown[0].text.endsWith("LogFC-Avaliação1.txt"));
-    QCOMPARE(shown[1].text, QString("Avaliação 1 foi salva com sucesso!"));
+    const QStringList texts = m_case->messages.takeTexts();
+    QVERIFY(texts[0].startsWith("Não foi possível gravar o arquivo "));
+    QVERIFY(texts[0].endsWith("LogFC-Avaliação1.txt"));
+    QCOMPARE(texts[1], QString("Avaliação 1 foi salva com sucesso!"));
     QCOMPARE(m_case->saved, 1);
     QCOMPARE(m_case->exported, QList<int>{1});
     QCOMPARE(m_case->snapshot(1).isEmpty(), false);

@@ -8,6 +8,7 @@
 #include "simulatedevaluation.h"
 #include "support/evaluationcases.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -40,7 +41,7 @@ std::unique_ptr<TDados> SimulatedRecord()
 
 } // namespace
 
-class TestThresholdSuggestion : public QObject
+class TestThresholdSuggestion : public StrictTest
 {
     Q_OBJECT
 
@@ -72,6 +73,7 @@ private:
 
 void TestThresholdSuggestion::init()
 {
+    StrictTest::init();
     m_dados = SimulatedRecord();
     m_messages = std::make_unique<MessageRecorder>();
 }
@@ -158,7 +160,7 @@ void TestThresholdSuggestion::storedOnlyWhenConfirmed()
     QCOMPARE(m_dados->FCLimiar1, qint16(130));
     m_messages->answerNext(ui::MessageButton::Yes);
     button("btConfirmar")->click();
-    QCOMPARE(m_messages->lastText(), QString("Salvar Avaliação?"));
+    QCOMPARE(m_messages->takeText(), QString("Salvar Avaliação?"));
     QCOMPARE(m_dados->FCLimiar1, qint16(limiar1));
     QCOMPARE(m_dados->FCLimiar, qint16(limiar2));
 }

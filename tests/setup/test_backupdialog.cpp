@@ -5,6 +5,7 @@
 #include "store/backup.h"
 #include "store/backupfixture.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -26,7 +27,7 @@ const QString Question =
 
 } // namespace
 
-class TestBackupDialog : public QObject
+class TestBackupDialog : public StrictTest
 {
     Q_OBJECT
 
@@ -75,6 +76,7 @@ private:
 
 void TestBackupDialog::init()
 {
+    StrictTest::init();
     m_station = std::make_unique<Station>();
     QVERIFY(m_station->install());
     FillStation(*m_station, "ANA");
@@ -111,7 +113,7 @@ void TestBackupDialog::checkMessage(int index, const QString& caption, ui::Messa
     const ui::Message& message = m_messages->messages().at(index);
     QCOMPARE(message.caption, caption);
     QCOMPARE(message.icon, icon);
-    QCOMPARE(message.text, text);
+    QCOMPARE(m_messages->takeText(), text);
 }
 
 void TestBackupDialog::opensWithSalvarChosen()
@@ -329,6 +331,7 @@ void TestBackupDialog::restoreAnsweredNoChangesNothing()
 void TestBackupDialog::restoreOfMissingFile()
 {
     rbRestaurar()->click();
+    m_messages->answerNext(ui::MessageButton::Yes);
     start(m_station->archive("sumiu.zip"));
     QCOMPARE(m_messages->messages().size(), 2);
     checkMessage(1, "Erro", ui::MessageIcon::Error, "Arquivo não encontrado!");
@@ -343,6 +346,7 @@ void TestBackupDialog::restoreSucceeds()
     QVERIFY(m_station->dm->InsertRow(Table::Avaliados, {{"Avaliado", 2}, {"Nome", "BRUNO"}}));
 
     rbRestaurar()->click();
+    m_messages->answerNext(ui::MessageButton::Yes);
     start(archive);
     QCOMPARE(m_messages->messages().size(), 2);
     checkMessage(1, "Atenção", ui::MessageIcon::Information, "Backup restaurado com sucesso!");
@@ -373,6 +377,7 @@ void TestBackupDialog::restoreFailureGivesTheReason()
     MakeZip(archive, {{entry, content.isNull() ? ReadFile(m_station->paths.databaseFile) : content}});
     const QMap<QString, QByteArray> before = Tree(m_station->paths.configFolder);
     rbRestaurar()->click();
+    m_messages->answerNext(ui::MessageButton::Yes);
     start(archive);
     QCOMPARE(m_messages->messages().size(), 2);
     // The reason on a second line, naming the user's archive (not the scratch folder, gone by now).

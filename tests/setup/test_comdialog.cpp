@@ -3,6 +3,7 @@
 #include "setup/portchoice.h"
 #include "support/messagerecorder.h"
 #include "support/scriptedinterface.h"
+#include "support/stricttest.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,7 +49,7 @@ void ClickRow(QTreeWidget* list, int row)
 
 } // namespace
 
-class TestComDialog : public QObject
+class TestComDialog : public StrictTest
 {
     Q_OBJECT
 
@@ -227,7 +228,7 @@ void TestComDialog::testReports()
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.messages().first().caption, QStringLiteral("Comunicação"));
     QCOMPARE(messages.messages().first().icon, icon);
-    QCOMPARE(messages.lastText(), text);
+    QCOMPARE(messages.takeText(), text);
     QCOMPARE(confirm->isEnabled(), confirmable);
     QCOMPARE(dialog.hardwareCode(), hardwareAfter);
     QCOMPARE(test->text(), QStringLiteral("&Teste de Comunicação"));
@@ -245,6 +246,9 @@ void TestComDialog::cancelWaitsForTheTest()
     dialog.show();
     QTRY_COMPARE(list->topLevelItemCount(), 1);
 
+    // The test goes on to its end, and says what it found.
+    messages.expect(
+        QStringLiteral("Comunicação com Interface estabelecida com sucesso na porta /dev/ttyUSB10!"));
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btTeste")), Qt::LeftButton);
     dialog.reject();
     QVERIFY(dialog.isVisible());

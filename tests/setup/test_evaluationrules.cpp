@@ -3,6 +3,7 @@
 #include "setup/countdown.h"
 #include "setup/evaluationrules.h"
 #include "support/files.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
@@ -31,7 +32,7 @@ StartEntries Complete()
 
 } // namespace
 
-class TestEvaluationRules : public QObject
+class TestEvaluationRules : public StrictTest
 {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include "store/settings.h"
 #include "support/files.h"
 #include "support/linkdevices.h"
+#include "support/stricttest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +61,7 @@ TProtocolo Protocol(int numero, const char* nome, QChar ergometro, const char* u
 
 } // namespace
 
-class TestFrmNovaAvaliacao : public QObject
+class TestFrmNovaAvaliacao : public StrictTest
 {
     Q_OBJECT
 
@@ -117,6 +118,7 @@ private slots:
 
 void TestFrmNovaAvaliacao::init()
 {
+    StrictTest::init();
     f = std::make_unique<RegistryFixture>();
     station = std::make_unique<StationLink>(NoPorts());
     const QDate today = QDate::currentDate();
@@ -350,7 +352,7 @@ void TestFrmNovaAvaliacao::startChecksInTheWindow()
         c().cpProtocolo->setCurrentIndex(-1);
     Button(*dialog, "btIniciar")->click();
 
-    QCOMPARE(f->texts(), QStringList{message});
+    QCOMPARE(f->messages.takeTexts(), QStringList{message});
     QCOMPARE(f->messages.messages().last().caption, QStringLiteral("Atenção"));
     QCOMPARE(f->messages.messages().last().icon, ui::MessageIcon::Warning);
     QVERIFY(dialog->isVisible());
@@ -363,7 +365,7 @@ void TestFrmNovaAvaliacao::refusedMassKeepsTheDialogOpen()
     fillComplete();
     Field(*dialog, "cpPeso")->setText(QStringLiteral("-3"));
     Button(*dialog, "btIniciar")->click();
-    QCOMPARE(f->texts(), QStringList{"O Peso informado não é válido!"});
+    QCOMPARE(f->messages.takeTexts(), QStringList{"O Peso informado não é válido!"});
     QCOMPARE(f->messages.messages().last().caption, QStringLiteral("Erro"));
     QVERIFY(dialog->isVisible());
     QCOMPARE(QApplication::focusWidget(), Field(*dialog, "cpPeso"));
@@ -437,7 +439,7 @@ void TestFrmNovaAvaliacao::templateChecks()
     check("cpExportarAutoExcel")->setChecked(true);
     list("cpPlanilhaModelo")->setCurrentIndex(-1);
     Button(*dialog, "btIniciar")->click();
-    QCOMPARE(f->texts(), QStringList{"A Planilha Modelo deve ser informada!"});
+    QCOMPARE(f->messages.takeTexts(), QStringList{"A Planilha Modelo deve ser informada!"});
     QCOMPARE(f->messages.messages().last().caption, QStringLiteral("Aerion"));
     QCOMPARE(f->messages.messages().last().icon, ui::MessageIcon::Warning);
     QVERIFY(dialog->isVisible());

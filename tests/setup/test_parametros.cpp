@@ -9,6 +9,7 @@
 #include "support/fulldisk.h"
 #include "support/linkdevices.h"
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 #include "support/windowshots.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ void OnNextModal(std::function<void(QDialog&)> work)
 
 } // namespace
 
-class TestParametros : public QObject
+class TestParametros : public StrictTest
 {
     Q_OBJECT
 
@@ -81,6 +82,7 @@ private:
 
 void TestParametros::init()
 {
+    StrictTest::init();
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(InstallStationPaths(StationPaths::underRoot(m_root->path())));
     m_messages = std::make_unique<MessageRecorder>();
@@ -242,7 +244,7 @@ void TestParametros::indexOnConfirmation()
     QCOMPARE(m_messages->messages().size(), 1);
     QCOMPARE(m_messages->messages().first().caption, QStringLiteral("Erro"));
     QCOMPARE(m_messages->messages().first().icon, ui::MessageIcon::Error);
-    QCOMPARE(m_messages->lastText(), QStringLiteral("Índice de Correção inválido. Deve ser maoir que 0!"));
+    QCOMPARE(m_messages->takeText(), QStringLiteral("Índice de Correção inválido. Deve ser maoir que 0!"));
     QCOMPARE(QApplication::focusWidget(), index);
     QVERIFY(!QFile::exists(Paths().configFile));
 }
@@ -289,13 +291,15 @@ void TestParametros::unwritableFileKeepsTheDialogOpen()
     Find<QPushButton>(dialog, "btConfirmar")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(m_messages->messages().size(), 1);
-    QCOMPARE(m_messages->lastText(),
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("Não foi possível gravar o arquivo ") + Paths().configFile);
 
     TfrmParametrosFCMed options;
     Find<QPushButton>(options, "btConfirmar")->click();
     QCOMPARE(options.result(), int(QDialog::Rejected));
     QCOMPARE(m_messages->messages().size(), 2);
+    QCOMPARE(m_messages->takeText(),
+             QStringLiteral("Não foi possível gravar o arquivo ") + Paths().configFile);
 }
 
 void TestParametros::fullDiskKeepsTheFile()
@@ -314,7 +318,7 @@ void TestParametros::fullDiskKeepsTheFile()
 
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(m_messages->messages().size(), 1);
-    QCOMPARE(m_messages->lastText(),
+    QCOMPARE(m_messages->takeText(),
              QStringLiteral("Não foi possível gravar o arquivo ") + Paths().configFile);
     // Not emptied: the next start reads the index and the period it had.
     QCOMPARE(ReadFile(Paths().configFile), before);

@@ -15,6 +15,7 @@
 #include "support/questionkeys.h"
 #include "support/scriptedinterface.h"
 #include "support/simulatorprocess.h"
+#include "support/stricttest.h"
 #include "support/threadrecordingserial.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 Q_DECLARE_METATYPE(Beep)
 
@@ -76,14 +78,21 @@ struct ScriptedMachine
 
 } // namespace
 
-class TestPreTestDialogs : public QObject
+class TestPreTestDialogs : public StrictTest
 {
     Q_OBJECT
 
 private:
-    MessageRecorder messages;
+    // One per test function, which checks at its end what the function was shown.
+    std::optional<MessageRecorder> messages;
 
 private slots:
+    void init()
+    {
+        StrictTest::init();
+        messages.emplace();
+    }
+    void cleanup() { messages.reset(); }
     void restHeartRateFromTheSimulator();
     void restHeartRateWithoutPorts();
     void inicioFollowsTheInterfaceIcon_data();
@@ -182,13 +191,13 @@ void TestPreTestDialogs::inicioCancelAsks()
     StationLink station(NoPorts());
     TfrmInicio dialog(station);
     dialog.show();
-    messages.answerNext(ui::MessageButton::No);
+    messages->answerNext(ui::MessageButton::No);
     Child<QPushButton>(dialog, "btCancelar")->click();
     QVERIFY(dialog.isVisible());
-    QCOMPARE(messages.lastText(), QStringLiteral("Interromper Avalição?"));
-    QCOMPARE(messages.messages().last().caption, QStringLiteral("Atenção"));
-    QCOMPARE(messages.messages().last().icon, ui::MessageIcon::Question);
-    messages.answerNext(ui::MessageButton::Yes);
+    QCOMPARE(messages->takeText(), QStringLiteral("Interromper Avalição?"));
+    QCOMPARE(messages->messages().last().caption, QStringLiteral("Atenção"));
+    QCOMPARE(messages->messages().last().icon, ui::MessageIcon::Question);
+    messages->answerNext(ui::MessageButton::Yes);
     Child<QPushButton>(dialog, "btCancelar")->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -235,11 +244,11 @@ void TestPreTestDialogs::countdownCancelAsks()
     TfrmTempoRegressivo dialog(*station.link());
     dialog.StartCountdown(30);
     dialog.show();
-    messages.answerNext(ui::MessageButton::No);
+    messages->answerNext(ui::MessageButton::No);
     Child<QPushButton>(dialog, "btCancelar")->click();
     QVERIFY(dialog.isVisible());
-    QCOMPARE(messages.lastText(), QStringLiteral("Interromper Avaliação?"));
-    messages.answerNext(ui::MessageButton::Yes);
+    QCOMPARE(messages->takeText(), QStringLiteral("Interromper Avaliação?"));
+    messages->answerNext(ui::MessageButton::Yes);
     Child<QPushButton>(dialog, "btCancelar")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!Child<QTimer>(dialog, "tmTempo")->isActive());
@@ -287,14 +296,14 @@ void TestPreTestDialogs::stageChangeInterruptEndsTheRunSafely()
     });
     window->ShowStageChange(1, 5, {QStringLiteral("Carga (watts)"), QStringLiteral("150,00")});
 
-    messages.answerNext(ui::MessageButton::No);
+    messages->answerNext(ui::MessageButton::No);
     Child<QPushButton>(*window, "btCancelar")->click();
     QCOMPARE(interrupted, 0);
     QVERIFY(window->isVisible());
 
-    messages.answerNext(ui::MessageButton::Yes);
+    messages->answerNext(ui::MessageButton::Yes);
     Child<QPushButton>(*window, "btCancelar")->click();
-    QCOMPARE(messages.lastText(), QStringLiteral("Interromper Avaliação?"));
+    QCOMPARE(messages->takeText(), QStringLiteral("Interromper Avaliação?"));
     QCOMPARE(interrupted, 1);
     QVERIFY(window);
     QVERIFY(!window->isVisible());
@@ -323,8 +332,8 @@ void TestPreTestDialogs::testType()
     QCOMPARE(AskMaximalTest(nullptr), std::optional(true));
 
     // Cancelling asks; No keeps the question open, Yes cancels the save.
-    messages.answerNext(ui::MessageButton::No);
-    messages.answerNext(ui::MessageButton::Yes);
+    messages->answerNext(ui::MessageButton::No);
+    messages->answerNext(ui::MessageButton::Yes);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
@@ -333,7 +342,7 @@ void TestPreTestDialogs::testType()
         Child<QPushButton>(*dialog, "btCancelar")->click();
     });
     QCOMPARE(AskMaximalTest(nullptr), std::nullopt);
-    QCOMPARE(messages.lastText(), QStringLiteral("Cancelar Avaliação?"));
+    QCOMPARE(messages->takeText(), QStringLiteral("Cancelar Avaliação?"));
 }
 
 void TestPreTestDialogs::enterKeepsTheTest_data()
@@ -378,7 +387,7 @@ void TestPreTestDialogs::enterKeepsTheTest()
     ui::SetMessagePresenter(nullptr);
     const EnterOnQuestion answered =
         PressEnterOnQuestion([&] { QTest::keyClick(window.get(), Qt::Key_Escape); });
-    ui::SetMessagePresenter(&messages);
+    ui::SetMessagePresenter(&*messages);
     QCOMPARE(answered.question, question);
     QVERIFY(answered.defaultNo);
     QVERIFY(window->isVisible());

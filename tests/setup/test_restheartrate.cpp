@@ -4,6 +4,7 @@
 #include "link/interfacepoller.h"
 #include "setup/restheartrate.h"
 #include "support/scriptedinterface.h"
+#include "support/stricttest.h"
 
 #include <QTest>
 
@@ -32,7 +33,7 @@ struct Bench
 
 } // namespace
 
-class TestRestHeartRate : public QObject
+class TestRestHeartRate : public StrictTest
 {
     Q_OBJECT
 

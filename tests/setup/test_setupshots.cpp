@@ -11,6 +11,7 @@
 #include "setup/frmtemporegressivo.h"
 #include "setup/frmtipoteste.h"
 #include "support/linkdevices.h"
+#include "support/stricttest.h"
 #include "support/windowshots.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
-class TestSetupShots : public QObject
+class TestSetupShots : public StrictTest
 {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ private:
 private slots:
     void init()
     {
+        StrictTest::init();
         f = std::make_unique<RegistryFixture>();
         station = std::make_unique<StationLink>(NoPorts());
     }

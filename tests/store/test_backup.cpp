@@ -4,6 +4,7 @@
 #include "store/backup.h"
 #include "store/backuparchive.h"
 #include "store/upgrade.h"
+#include "support/stricttest.h"
 
 #include <QRandomGenerator>
 #include <QSqlRecord>
@@ -75,7 +76,7 @@ void MakeLyingZip(const QString& path, const QByteArray& database, const QByteAr
 
 } // namespace
 
-class TestBackup : public QObject
+class TestBackup : public StrictTest
 {
     Q_OBJECT
 

@@ -1,10 +1,11 @@
 // The evaluation list's selection criteria (slCriterios) applied by the data module.
 
 #include "storefixture.h"
+#include "support/stricttest.h"
 
 using Entries = QList<QPair<QString, QString>>;
 
-class TestCriteria : public QObject
+class TestCriteria : public StrictTest
 {
     Q_OBJECT
 

@@ -1,8 +1,9 @@
 // Storing, reading back and discarding evaluations.
 
 #include "storefixture.h"
+#include "support/stricttest.h"
 
-class TestEvaluations : public QObject
+class TestEvaluations : public StrictTest
 {
     Q_OBJECT
 
@@ -27,6 +28,7 @@ private:
 
 void TestEvaluations::init()
 {
+    StrictTest::init();
     m_store.emplace();
     QVERIFY(m_store->dm.opened());
 }
@@ -134,13 +136,17 @@ void TestEvaluations::failedWriteLeavesNothingOfTheEvaluation()
     auto failing = MakeEvaluation(2, 500);
     failing->FCLimiar = 171;
     std::function<void(int)> onSample;
-    if (closeConnection)
+    if (closeConnection) {
+        // Qt warns of the statements tried on the closed connection.
+        for (int i = 0; i < 2; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::prepare: database not open");
         onSample = [this](int k) {
             if (k == 250)
                 m_store->dm.connection().db().close();
         };
-    else
+    } else {
         failing->Amostras[250].SeqAmostra = 249; // the sample key is taken: the insert fails mid-way
+    }
     const Outcome outcome = m_store->dm.StoreEvaluationRows(
         *failing, MakeExtras(), replace ? EvaluationWrite::Replace : EvaluationWrite::Append, onSample);
     QVERIFY(!outcome);

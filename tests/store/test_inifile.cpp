@@ -1,5 +1,6 @@
 #include "store/inifile.h"
 #include "support/files.h"
+#include "support/stricttest.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ const QByteArray Garbage = QByteArray("\x00\xff\xfe[\x80\x81=\x00\x01\x02", 11);
 
 } // namespace
 
-class TestIniFile : public QObject
+class TestIniFile : public StrictTest
 {
     Q_OBJECT
 
@@ -44,6 +45,7 @@ private:
 
 void TestIniFile::init()
 {
+    StrictTest::init();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     path_ = dir_->filePath(QStringLiteral("aerion.conf"));

@@ -2,8 +2,9 @@
 // coded columns, lookups and calculated columns.
 
 #include "storefixture.h"
+#include "support/stricttest.h"
 
-class TestModels : public QObject
+class TestModels : public StrictTest
 {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ private:
 
 void TestModels::init()
 {
+    StrictTest::init();
     m_store.emplace();
     QVERIFY(m_store->dm.opened());
 }

@@ -3,11 +3,12 @@
 
 #include "store/schema.h"
 #include "storefixture.h"
+#include "support/stricttest.h"
 
 #include <QProcess>
 #include <unistd.h>
 
-class TestOpening : public QObject
+class TestOpening : public StrictTest
 {
     Q_OBJECT
 

@@ -1,13 +1,14 @@
 #include "core/systemfolders.h"
 #include "store/paths.h"
 #include "support/files.h"
+#include "support/stricttest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestPaths : public QObject
+class TestPaths : public StrictTest
 {
     Q_OBJECT
 
@@ -27,6 +28,7 @@ private:
 
 void TestPaths::init()
 {
+    StrictTest::init();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
 }

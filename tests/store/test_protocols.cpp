@@ -1,6 +1,7 @@
 // Protocols with their stages in the database, and the stage numbers of stored samples.
 
 #include "storefixture.h"
+#include "support/stricttest.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TProtocolo ThreeStages(int number)
 
 } // namespace
 
-class TestProtocols : public QObject
+class TestProtocols : public StrictTest
 {
     Q_OBJECT
 
@@ -43,6 +44,7 @@ private:
 
 void TestProtocols::init()
 {
+    StrictTest::init();
     m_store.emplace();
     QVERIFY(m_store->dm.opened());
 }

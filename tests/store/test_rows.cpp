@@ -2,8 +2,9 @@
 // that follow each change.
 
 #include "storefixture.h"
+#include "support/stricttest.h"
 
-class TestRows : public QObject
+class TestRows : public StrictTest
 {
     Q_OBJECT
 
@@ -28,6 +29,7 @@ private:
 
 void TestRows::init()
 {
+    StrictTest::init();
     m_store.emplace();
     QVERIFY(m_store->dm.opened());
 }

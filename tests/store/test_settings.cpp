@@ -1,11 +1,12 @@
 #include "store/settings.h"
 #include "support/files.h"
+#include "support/stricttest.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestSettings : public QObject
+class TestSettings : public StrictTest
 {
     Q_OBJECT
 
@@ -33,6 +34,7 @@ private:
 
 void TestSettings::init()
 {
+    StrictTest::init();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     path_ = dir_->filePath(QStringLiteral("aerion.conf"));

@@ -2,6 +2,7 @@
 
 #include "store/upgrade.h"
 #include "storefixture.h"
+#include "support/stricttest.h"
 
 #include <QSqlRecord>
 
@@ -70,7 +71,7 @@ QStringList CopiesBeside(const DbFolder& folder)
 
 } // namespace
 
-class TestUpgrade : public QObject
+class TestUpgrade : public StrictTest
 {
     Q_OBJECT
 

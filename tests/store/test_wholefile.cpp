@@ -5,11 +5,12 @@
 #include "store/wholefile.h"
 #include "support/files.h"
 #include "support/fulldisk.h"
+#include "support/stricttest.h"
 
 #include <QDir>
 #include <QTest>
 
-class TestWholeFile : public QObject
+class TestWholeFile : public StrictTest
 {
     Q_OBJECT
 

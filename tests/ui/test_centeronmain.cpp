@@ -1,8 +1,9 @@
+#include "support/stricttest.h"
 #include "ui/centeronmain.h"
 
 #include <QTest>
 
-class TestCenterOnMain : public QObject
+class TestCenterOnMain : public StrictTest
 {
     Q_OBJECT
 

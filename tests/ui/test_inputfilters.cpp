@@ -1,4 +1,5 @@
 #include "support/messagerecorder.h"
+#include "support/stricttest.h"
 #include "ui/inputfilters.h"
 #include "ui/messages.h"
 
@@ -11,7 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-class TestInputFilters : public QObject
+class TestInputFilters : public StrictTest
 {
     Q_OBJECT
 
@@ -98,12 +99,14 @@ private Q_SLOTS:
     void messagesCarryCaptionIconAndAnswer()
     {
         MessageRecorder recorder;
+        recorder.expect(QStringLiteral("Falhou!"));
         ui::ShowError(QStringLiteral("Falhou!"));
         QCOMPARE(recorder.messages().last().caption, QStringLiteral("Erro"));
         QCOMPARE(recorder.messages().last().icon, ui::MessageIcon::Error);
         recorder.answerNext(ui::MessageButton::No);
         QVERIFY(!ui::AskYesNo(QStringLiteral("Continuar?")));
         QCOMPARE(recorder.messages().last().caption, QStringLiteral("Atenção"));
+        recorder.answerNext(ui::MessageButton::Yes);
         QVERIFY(ui::AskYesNo(QStringLiteral("De novo?")));
     }
 };

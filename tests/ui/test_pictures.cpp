@@ -1,3 +1,4 @@
+#include "support/stricttest.h"
 #include "ui/pictures.h"
 
 #include <QGuiApplication>
@@ -50,7 +51,7 @@ bool HasVisiblePixels(const QPixmap& picture)
 
 } // namespace
 
-class TestPictures : public QObject
+class TestPictures : public StrictTest
 {
     Q_OBJECT
 

@@ -1,13 +1,14 @@
 // The shared progress window that long database operations report to.
 
 #include "store/datamodule.h"
+#include "support/stricttest.h"
 #include "ui/progbar.h"
 
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestProgBar : public QObject
+class TestProgBar : public StrictTest
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 // Qt's standard dialogs as both programs show them: in Portuguese, file dialogs with whole columns.
 
 #include "support/dialogchecks.h"
+#include "support/stricttest.h"
 #include "ui/filedialog.h"
 #include "ui/portuguese.h"
 
@@ -15,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-class TestStandardDialogs : public QObject
+class TestStandardDialogs : public StrictTest
 {
     Q_OBJECT
 
