@@ -2,8 +2,8 @@
 
 #include "core/version.h"
 #include "registries/laboratoryrules.h"
-#include "registries/windowparts.h"
 #include "ui/look.h"
+#include "ui/windowparts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "review/frmeditaravaliacao.h"
 
 #include "core/format.h"
-#include "registries/windowparts.h"
 #include "review/editingrules.h"
 #include "review/storedevaluation.h"
 #include "setup/evaluationchoices.h"
@@ -13,6 +12,7 @@
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,16 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* MakeShown(const char* objectName, int width)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(QLatin1String(objectName));
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    field->setFixedWidth(width);
-    return field;
-}
 
 QLineEdit* MakeNumber(const char* objectName, int width)
 {

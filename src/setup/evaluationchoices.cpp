@@ -8,6 +8,7 @@
 #include "registries/recordoperations.h"
 #include "setup/evaluationrules.h"
 #include "store/datamodule.h"
+#include "ui/windowparts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,15 +25,6 @@ QComboBox* MakeList(const char* objectName)
     list->setObjectName(QLatin1String(objectName));
     list->setEditable(false);
     return list;
-}
-
-QLineEdit* MakeShown(const char* objectName)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(QLatin1String(objectName));
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    return field;
 }
 
 // The lists sorted as the station sorts them: by text, without regard to case.

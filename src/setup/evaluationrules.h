@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registries/protocolrules.h"
+#include "ui/fieldexit.h"
 
 #include <QDate>
 #include <QString>

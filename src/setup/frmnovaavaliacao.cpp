@@ -3,7 +3,6 @@
 #include "core/format.h"
 #include "graphs/frmconfgrafico.h"
 #include "output/templates.h"
-#include "registries/windowparts.h"
 #include "setup/evaluationchoices.h"
 #include "setup/frmfcrepouso.h"
 #include "setup/headerchecks.h"
@@ -15,6 +14,7 @@
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,16 +31,6 @@
 namespace {
 
 const QString AerionCaption = QStringLiteral("Aerion");
-
-QLineEdit* MakeShown(const char* objectName, int width)
-{
-    auto* field = new QLineEdit;
-    field->setObjectName(QLatin1String(objectName));
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    field->setFixedWidth(width);
-    return field;
-}
 
 QLineEdit* MakeNumber(const char* objectName)
 {

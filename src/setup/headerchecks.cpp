@@ -1,24 +1,13 @@
 #include "setup/headerchecks.h"
 
-#include "registries/windowparts.h"
 #include "setup/evaluationchoices.h"
 #include "store/datamodule.h"
 #include "ui/messages.h"
+#include "ui/windowparts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
-
-bool CheckNumberField(QLineEdit* field, FieldExit (*rule)(const QString&), QWidget* dialog)
-{
-    const FieldExit exit = rule(field->text());
-    field->setText(exit.text);
-    if (exit.ok())
-        return true;
-    ui::ShowError(exit.error, dialog);
-    field->setFocus();
-    return false;
-}
 
 std::optional<TProtocolo> CheckHeader(TfrmDM& dm, const TEvaluationChoices& c, const HeaderFields& fields,
                                       FieldExits& exits, QWidget* dialog)

@@ -15,9 +15,6 @@ class TfrmDM;
 // The checks both windows that set up an evaluation's header run before they close: the new
 // evaluation's "&Iniciar Avaliação" and the evaluation editor's "&Salvar".
 
-// A number field's exit: the rule's text shown, or its message and the focus back.
-bool CheckNumberField(QLineEdit* field, FieldExit (*rule)(const QString&), QWidget* dialog);
-
 // The body fields each window lays out beside the shared choices.
 struct HeaderFields
 {

@@ -1,4 +1,4 @@
-#include "registries/windowparts.h"
+#include "ui/windowparts.h"
 
 #include "store/tablemodel.h"
 #include "ui/pictures.h"
@@ -6,9 +6,11 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 QPushButton* MakeButton(const QString& caption, const char* objectName)
@@ -27,6 +29,29 @@ QPushButton* MakePictureButton(const QString& picture, const QString& hint, cons
     button->setIconSize(pixmap.size());
     button->setToolTip(hint);
     return button;
+}
+
+QToolButton* MakeToolButton(const char* objectName, const char* picture, const QString& hint, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setFixedSize(34, 34);
+    button->setIconSize(QSize(32, 32));
+    button->setIcon(ui::Picture(QLatin1String(picture)));
+    return button;
+}
+
+QLineEdit* MakeShown(const char* objectName, int width)
+{
+    auto* field = new QLineEdit;
+    field->setObjectName(QLatin1String(objectName));
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    if (width > 0)
+        field->setFixedWidth(width);
+    return field;
 }
 
 QLabel* MakeLabel(const QString& caption, QWidget* buddy, const char* objectName)

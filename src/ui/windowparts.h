@@ -5,17 +5,26 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class QWidget;
 class TableModel;
 
-// Small pieces every registry window is built from.
+// Small pieces the station's windows are built from.
 
 // A push button with its caption and object name.
 QPushButton* MakeButton(const QString& caption, const char* objectName);
 // A picture-only button with its hint.
 QPushButton* MakePictureButton(const QString& picture, const QString& hint, const char* objectName);
+
+// A flat 34 x 34 button with its picture from the picture holder.
+QToolButton* MakeToolButton(const char* objectName, const char* picture, const QString& hint,
+                            QWidget* parent = nullptr);
+
+// A read-only field that shows a value and never takes the focus; a width above 0 fixes its width.
+QLineEdit* MakeShown(const char* objectName, int width = 0);
 
 // A caption label for a control (its buddy, so the caption's mnemonic reaches the control).
 QLabel* MakeLabel(const QString& caption, QWidget* buddy, const char* objectName = nullptr);
