@@ -1,11 +1,11 @@
 #include "evaluation/stationdialogs.h"
 
+#include "endoftest/frmfclimiar.h"
+#include "endoftest/storeevaluation.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
 #include "evaluation/runsettings.h"
 #include "output/exportaftertest.h"
-#include "review/frmfclimiar.h"
-#include "review/storeevaluation.h"
 #include "setup/frminicio.h"
 #include "setup/frmnovaavaliacao.h"
 #include "setup/frmparametros.h"

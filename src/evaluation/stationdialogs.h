@@ -1,7 +1,7 @@
 #pragma once
 
+#include "endoftest/storeevaluation.h"
 #include "evaluation/rundialogs.h"
-#include "review/storeevaluation.h"
 
 #include <QPointer>
 

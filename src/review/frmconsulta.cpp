@@ -1,12 +1,12 @@
 #include "review/frmconsulta.h"
 
+#include "endoftest/storedevaluation.h"
 #include "graphs/frmvisugrafico.h"
 #include "graphs/grafico.h"
 #include "graphs/graphsetups.h"
 #include "review/browserrules.h"
 #include "review/frmcriterios.h"
 #include "review/frmeditaravaliacao.h"
-#include "review/storedevaluation.h"
 #include "store/datamodule.h"
 #include "store/loadsamples.h"
 #include "store/paths.h"

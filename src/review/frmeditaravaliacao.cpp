@@ -1,8 +1,8 @@
 #include "review/frmeditaravaliacao.h"
 
 #include "core/format.h"
+#include "endoftest/storedevaluation.h"
 #include "review/editingrules.h"
-#include "review/storedevaluation.h"
 #include "setup/evaluationchoices.h"
 #include "setup/evaluationrules.h"
 #include "setup/headerchecks.h"

@@ -3,10 +3,10 @@
 // whatever the setting says by then; and the threshold dialog's "Cancelar Avaliação?" keeps the
 // test on Enter.
 
+#include "endoftest/frmfclimiar.h"
 #include "evaluation/acquisitionjournal.h"
 #include "evaluation/journalrecovery.h"
 #include "evaluation/mainwindow.h"
-#include "review/frmfclimiar.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/storefixture.h"

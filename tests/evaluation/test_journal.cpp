@@ -1,12 +1,12 @@
 // The acquisition journal on real files: written as a test runs, read back exactly, damaged ends
 // dropped, unreadable journals moved aside, and the start-up recovery through the main window.
 
+#include "endoftest/storecase.h"
 #include "evaluation/acquisitionjournal.h"
 #include "evaluation/journalrecovery.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/mainwindow.h"
 #include "journalchecks.h"
-#include "review/storecase.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "support/linkdevices.h"

@@ -1,7 +1,7 @@
 // A stored evaluation brought back for its thresholds and stored again.
 
-#include "review/frmfclimiar.h"
-#include "review/storedevaluation.h"
+#include "endoftest/frmfclimiar.h"
+#include "endoftest/storedevaluation.h"
 #include "storecase.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "review/thresholdrules.h"
+#include "endoftest/thresholdrules.h"
 
 #include "core/format.h"
 #include "core/formulas.h"

@@ -1,7 +1,7 @@
-#include "review/storedevaluation.h"
+#include "endoftest/storedevaluation.h"
 
 #include "core/observation.h"
-#include "review/frmfclimiar.h"
+#include "endoftest/frmfclimiar.h"
 #include "store/datamodule.h"
 #include "ui/centeronmain.h"
 #include "ui/messages.h"

@@ -4,7 +4,7 @@
 // messages recorded, the test-type question answered from a script, saved evaluations counted and
 // exports noted.
 
-#include "review/storeevaluation.h"
+#include "endoftest/storeevaluation.h"
 #include "store/storefixture.h"
 #include "support/evaluationcases.h"
 #include "support/messagerecorder.h"

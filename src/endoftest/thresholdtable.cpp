@@ -1,4 +1,4 @@
-#include "review/thresholdtable.h"
+#include "endoftest/thresholdtable.h"
 
 #include "core/endoftest.h"
 #include "core/format.h"

@@ -2,9 +2,9 @@
 // "&Sugerir" as picks would fill them, never stored without "&Confirmar". With AERION_SHOTS_DIR
 // set, the dialog with its marks is also saved there as a PNG.
 
+#include "endoftest/frmfclimiar.h"
+#include "endoftest/thresholdrules.h"
 #include "graphs/grafico.h"
-#include "review/frmfclimiar.h"
-#include "review/thresholdrules.h"
 #include "simulatedevaluation.h"
 #include "support/evaluationcases.h"
 #include "support/messagerecorder.h"

@@ -1,9 +1,9 @@
-#include "review/frmfclimiar.h"
+#include "endoftest/frmfclimiar.h"
 
+#include "endoftest/thresholdrules.h"
+#include "endoftest/thresholdtable.h"
 #include "graphs/drawgraph.h"
 #include "graphs/graphsetups.h"
-#include "review/thresholdrules.h"
-#include "review/thresholdtable.h"
 #include "ui/centeronmain.h"
 #include "ui/fonts.h"
 #include "ui/inputfilters.h"

@@ -1,10 +1,10 @@
 // The threshold dialog driven as the evaluator drives it. With AERION_SHOTS_DIR set, the dialog
 // with a picked threshold is also saved there as a PNG.
 
+#include "endoftest/frmfclimiar.h"
+#include "endoftest/thresholdrules.h"
+#include "endoftest/thresholdtable.h"
 #include "graphs/grafico.h"
-#include "review/frmfclimiar.h"
-#include "review/thresholdrules.h"
-#include "review/thresholdtable.h"
 #include "support/evaluationcases.h"
 #include "support/messagerecorder.h"
 

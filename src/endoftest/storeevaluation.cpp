@@ -1,4 +1,4 @@
-#include "review/storeevaluation.h"
+#include "endoftest/storeevaluation.h"
 
 #include "core/endoftest.h"
 #include "core/formulas.h"
