@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records.h"
-#include "setup/evaluationrules.h"
+#include "evaluationform/evaluationrules.h"
 
 #include <optional>
 

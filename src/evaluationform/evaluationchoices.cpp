@@ -1,12 +1,12 @@
-#include "setup/evaluationchoices.h"
+#include "evaluationform/evaluationchoices.h"
 
 #include "core/format.h"
+#include "evaluationform/evaluationrules.h"
 #include "registries/frmnovoavaliado.h"
 #include "registries/frmnovoavaliador.h"
 #include "registries/frmnovogrupo.h"
 #include "registries/frmnovoprotocolo.h"
 #include "registries/recordoperations.h"
-#include "setup/evaluationrules.h"
 #include "store/datamodule.h"
 #include "ui/windowparts.h"
 

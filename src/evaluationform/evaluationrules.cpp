@@ -1,8 +1,7 @@
-#include "setup/evaluationrules.h"
+#include "evaluationform/evaluationrules.h"
 
 #include "core/format.h"
 #include "core/rounding.h"
-#include "output/templates.h"
 #include "store/tablemodel.h"
 
 #include <cmath>
@@ -101,19 +100,4 @@ StartVerdict CheckStart(const StartEntries& e)
         verdict.failure =
             StartFailure{QStringLiteral("Nenhum Protocolo foi selecionado!"), QStringLiteral("cpProtocolo")};
     return verdict;
-}
-
-TemplateVerdict CheckTemplate(bool exportAfterTest, int position, const QString& templatePath)
-{
-    if (!exportAfterTest)
-        return TemplateVerdict::Pass;
-    if (position < 0)
-        return TemplateVerdict::NoTemplate;
-    if (position == 0)
-        return TemplateVerdict::Pass;
-    // A template that cannot be read has no data sheet either.
-    int sheet = 0;
-    if (VerificarModelo(templatePath, sheet) && sheet > 0)
-        return TemplateVerdict::Pass;
-    return TemplateVerdict::NoDataSheet;
 }

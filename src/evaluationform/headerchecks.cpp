@@ -1,6 +1,6 @@
-#include "setup/headerchecks.h"
+#include "evaluationform/headerchecks.h"
 
-#include "setup/evaluationchoices.h"
+#include "evaluationform/evaluationchoices.h"
 #include "store/datamodule.h"
 #include "ui/messages.h"
 #include "ui/windowparts.h"
