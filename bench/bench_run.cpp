@@ -10,11 +10,11 @@
 #include "evaluation/evaluationrun.h"
 #include "evaluation/grapharea.h"
 #include "evaluation/livegraph.h"
-#include "evaluation/liverunwindow.h"
-#include "evaluation/mainwindow.h"
 #include "evaluation/rundialogs.h"
 #include "personmodel.h"
 #include "registries/protocolrules.h"
+#include "station/liverunwindow.h"
+#include "station/mainwindow.h"
 #include "store/paths.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "apps/commandline.h"
 #include "apps/terminationsignals.h"
 #include "core/version.h"
-#include "evaluation/journalrecovery.h"
-#include "evaluation/mainwindow.h"
-#include "evaluation/stationstart.h"
+#include "station/journalrecovery.h"
+#include "station/mainwindow.h"
+#include "station/stationstart.h"
 #include "store/paths.h"
 #include "ui/portuguese.h"
 

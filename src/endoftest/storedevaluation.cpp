@@ -1,5 +1,6 @@
 #include "endoftest/storedevaluation.h"
 
+#include "core/endoftest.h"
 #include "core/observation.h"
 #include "endoftest/frmfclimiar.h"
 #include "store/datamodule.h"
@@ -65,14 +66,6 @@ void ReadHeader(const TableModel& rows, int row, TDados& dados)
 }
 
 } // namespace
-
-int StoredSamplingPeriod(const TDados& dados, int configuredPeriod)
-{
-    if (dados.NumAmostras < 2)
-        return configuredPeriod;
-    const int period = dados.Amostras[2].TempoTotal - dados.Amostras[1].TempoTotal;
-    return period > 0 ? period : configuredPeriod;
-}
 
 bool LoadStoredEvaluation(TfrmDM& dm, int avaliacao, int configuredPeriod, TDados& dados,
                           TProtocolo& protocolo, StoreSettings& settings)

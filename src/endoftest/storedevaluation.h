@@ -18,10 +18,6 @@ class TfrmDM;
 bool LoadStoredEvaluation(TfrmDM& dm, int avaliacao, int configuredPeriod, TDados& dados,
                           TProtocolo& protocolo, StoreSettings& settings);
 
-// Seconds between the first two samples; configuredPeriod when there are fewer than two samples or
-// the difference is not positive.
-int StoredSamplingPeriod(const TDados& dados, int configuredPeriod);
-
 // The browser's "Editar Dados": the threshold dialog for a stored evaluation, with its stored
 // thresholds, and on "&Confirmar" the evaluation stored again (asking the test type). NoSamples
 // when there is nothing to show, Cancelled when the dialog was cancelled. The browser disables its

@@ -1,6 +1,6 @@
 #include "evaluation/liveevaluation.h"
 
-#include "endoftest/storedevaluation.h"
+#include "core/endoftest.h"
 #include "evaluation/readingsource.h"
 #include "evaluation/runwindow.h"
 #include "link/sensorstatus.h"

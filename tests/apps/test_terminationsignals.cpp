@@ -6,9 +6,9 @@
 // station closes.
 #include "apps/terminationsignals.h"
 #include "evaluation/liveevaluation.h"
-#include "evaluation/mainwindow.h"
-#include "evaluation/stationcase.h"
 #include "link/qtserialio.h"
+#include "station/mainwindow.h"
+#include "station/stationcase.h"
 #include "store/inifile.h"
 #include "store/settings.h"
 #include "support/linkdevices.h"

@@ -1,5 +1,6 @@
 // A stored evaluation brought back for its thresholds and stored again.
 
+#include "core/endoftest.h"
 #include "endoftest/frmfclimiar.h"
 #include "endoftest/storedevaluation.h"
 #include "storecase.h"

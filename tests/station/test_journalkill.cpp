@@ -3,8 +3,8 @@
 // every sample the killed station had taken is in the database file.
 
 #include "evaluation/acquisitionjournal.h"
-#include "evaluation/journalrecovery.h"
-#include "evaluation/mainwindow.h"
+#include "station/journalrecovery.h"
+#include "station/mainwindow.h"
 #include "stationcase.h"
 #include "store/settings.h"
 #include "support/linkdevices.h"

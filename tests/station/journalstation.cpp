@@ -4,8 +4,8 @@
 // Usage: journal_station <station root> <Interface device>
 
 #include "evaluation/liveevaluation.h"
-#include "evaluation/mainwindow.h"
 #include "link/qtserialio.h"
+#include "station/mainwindow.h"
 #include "stationcase.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
-#include "evaluation/stationdialogs.h"
+#include "station/stationdialogs.h"
 
 #include "endoftest/frmfclimiar.h"
 #include "endoftest/storeevaluation.h"
 #include "evaluation/liveevaluation.h"
-#include "evaluation/mainwindow.h"
 #include "evaluation/runsettings.h"
+#include "link/stationlink.h"
 #include "output/exportaftertest.h"
 #include "setup/frminicio.h"
 #include "setup/frmnovaavaliacao.h"
@@ -12,6 +12,7 @@
 #include "setup/frmtempointervalo.h"
 #include "setup/frmtemporegressivo.h"
 #include "setup/frmtipoteste.h"
+#include "station/stationshell.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -88,7 +89,7 @@ void StationDialogs::releaseStageWindow()
     m_stageWindow = nullptr;
 }
 
-StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent)
+StoreServices StationStoreServices(StationShell& window, QWidget* parent)
 {
     StoreServices services;
     services.dm = &window.dataModule();
@@ -104,7 +105,7 @@ StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent)
     return services;
 }
 
-TestFate StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished)
+TestFate StoreFinishedTest(StationShell& window, const FinishedEvaluation& finished)
 {
     const RunSettings run = RunSettings::Read(StationSettings::current(), false, false);
     // Cancelling the threshold dialog discards the test once the evaluator confirms it there.

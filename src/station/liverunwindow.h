@@ -6,7 +6,7 @@
 
 class LiveEvaluation;
 class LiveGraph;
-class TfrmPrincipal;
+class StationShell;
 
 // The main window as an evaluation run sees it (RunWindow), and the wiring of its run controls:
 // "Recuperação" and "Encerrar" with Shift+F2 and Shift+Esc, the typed heart rate and the typed
@@ -15,7 +15,7 @@ class LiveRunWindow final : public QObject, public RunWindow
 {
     Q_OBJECT
 public:
-    LiveRunWindow(TfrmPrincipal& window, LiveGraph& graph);
+    LiveRunWindow(StationShell& window, LiveGraph& graph);
 
     // The controls act on this evaluation.
     void connectControls(LiveEvaluation& evaluation);
@@ -36,6 +36,6 @@ public:
     void showJournalWarning(const QString& text) override;
 
 private:
-    TfrmPrincipal& m_window;
+    StationShell& m_window;
     LiveGraph& m_graph;
 };

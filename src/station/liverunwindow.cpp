@@ -1,11 +1,11 @@
-#include "evaluation/liverunwindow.h"
+#include "station/liverunwindow.h"
 
 #include "evaluation/grapharea.h"
 #include "evaluation/liveevaluation.h"
 #include "evaluation/livegraph.h"
 #include "evaluation/livepanels.h"
-#include "evaluation/mainwindow.h"
 #include "evaluation/valueentry.h"
+#include "station/stationshell.h"
 #include "ui/look.h"
 #include "ui/pictures.h"
 
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-LiveRunWindow::LiveRunWindow(TfrmPrincipal& window, LiveGraph& graph)
+LiveRunWindow::LiveRunWindow(StationShell& window, LiveGraph& graph)
     : QObject(&window), m_window(window), m_graph(graph)
 {
     GraphCanvas* canvas = m_window.graphArea()->graph();

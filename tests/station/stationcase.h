@@ -3,9 +3,9 @@
 // A station ready for "Nova" against the Interface simulator: its database holds one person, group,
 // evaluator and protocol, and the "Nova Avaliação" dialog is filled in as an evaluator does.
 
+#include "evaluation/runfixture.h"
 #include "evaluationform/evaluationchoices.h"
 #include "registries/registryfixture.h"
-#include "runfixture.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 

@@ -1,8 +1,8 @@
 // The main window's "Backup" command opens the backup dialog, directly or from the reminder when
 // the program closes, and a backup made there starts the count of saved evaluations again.
 
-#include "evaluation/mainwindow.h"
 #include "setup/frmbackup.h"
+#include "station/mainwindow.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "support/linkdevices.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "link/stationlink.h"
+#include "station/stationshell.h"
 
 #include <QHash>
-#include <QMainWindow>
 #include <functional>
 #include <memory>
 
@@ -34,7 +34,7 @@ class TfrmDM;
 //
 // It owns the Interface link (StationLink) for the program's life: polling runs while the window
 // is shown and no command has a window open.
-class TfrmPrincipal : public QMainWindow
+class TfrmPrincipal : public StationShell
 {
     Q_OBJECT
 public:
@@ -53,14 +53,27 @@ public:
     static QString DatabaseFailureText(const QString& databaseFile);
 
     bool started() const { return m_link != nullptr; }
-    StationLink& link() { return *m_link; }
-    // The data module (frmDM), open for the program's life.
-    TfrmDM& dataModule() { return *m_dataModule; }
+
+    // What the run's window and dialogs use (see StationShell).
+    StationLink& link() override { return *m_link; }
+    TfrmDM& dataModule() override { return *m_dataModule; }
+    void SetCommandsEnabled(bool on) override;
+    int GetSensorIcon(int group) const override { return m_link->GetSensorIcon(group); }
+    void SetSensorIcon(int group, int code) override { m_link->SetSensorIcon(group, code); }
+    void EnableSensorPolling(bool on) override { m_link->EnableSensorPolling(on); }
+    int backupCount() const override { return m_backupCount; }
+    void setBackupCount(int count) override { m_backupCount = count; }
+    void SetRunPanelsVisible(bool visible) override;
+    LivePanels* panels() const override { return m_panels; }
+    GraphArea* graphArea() const override { return m_graphArea; }
+    QLabel* clock() const override { return m_clock; }
+    void setStatusText(const QString& text) override;
+    void ReloadHeartRateSettings() override;
+    bool heartRateAutomatic() const override { return m_aquisicaoFC; }
+    bool heartRateLog() const override { return m_logFCFCMed; }
 
     // The commands: the twelve actions of the table and TesteSensor, by their action names.
     QAction* action(const QString& name) const;
-    // All actions, the menus and the "Fechar" item on or off; off also refuses the close button.
-    void SetCommandsEnabled(bool on);
 
     // The pattern of the commands: wait cursor, commands and polling off, the window centred on
     // this one and shown modally, afterWindow (with the window, or nullptr), polling and commands
@@ -72,18 +85,9 @@ public:
     // (a store on a locked database or a full disk); otherwise the cause is shown and false.
     bool DatabaseReady();
 
-    // Status icons of the toolbar (SensorGroup, SensorCode), kept by the link.
-    int GetSensorIcon(int group) const { return m_link->GetSensorIcon(group); }
-    void SetSensorIcon(int group, int code) { m_link->SetSensorIcon(group, code); }
-    void EnableSensorPolling(bool on) { m_link->EnableSensorPolling(on); }
-
     // The link settings as last saved: "Serial" and "HardwareLimiar".
     QString savedPort() const { return m_savedPort; }
     int hardwareCode() const { return m_hardwareCode; }
-
-    // "BackupCont": evaluations saved since the last backup, written when the program closes.
-    int backupCount() const { return m_backupCount; }
-    void setBackupCount(int count) { m_backupCount = count; }
 
     // Closing when the program is asked to end (a termination signal), with nobody perhaps there
     // to answer. The windows over this one may be closed unanswered unless a test is being
@@ -104,19 +108,6 @@ public:
     void setRunDialogs(std::unique_ptr<RunDialogs> dialogs);
     void setEndOfTest(std::function<TestFate(const FinishedEvaluation&)> endOfTest);
 
-    // The evaluation area instead of the logo (during an evaluation run), or the logo.
-    void SetRunPanelsVisible(bool visible);
-    LivePanels* panels() const { return m_panels; }
-    GraphArea* graphArea() const { return m_graphArea; }
-    QLabel* clock() const { return m_clock; }
-    // The status bar's single text.
-    void setStatusText(const QString& text);
-
-    // Reads "AquisicaoFC", "AquisicaoFCMed" and "LogFCFCMed" again and shows what they choose:
-    // the small heart, the "FC Med" panel, the heart-rate icon's mode.
-    void ReloadHeartRateSettings();
-    bool heartRateAutomatic() const { return m_aquisicaoFC; }
-    bool heartRateLog() const { return m_logFCFCMed; }
     // Sizes the live panels and the 30-second line to the window.
     void LayoutPanels();
 

@@ -1,8 +1,8 @@
-#include "evaluation/journalrecovery.h"
+#include "station/journalrecovery.h"
 
 #include "evaluation/acquisitionjournal.h"
 #include "evaluation/liveevaluation.h"
-#include "evaluation/mainwindow.h"
+#include "station/mainwindow.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "ui/messages.h"

@@ -4,10 +4,10 @@
 // spreadsheet export follows.
 
 #include "evaluation/liveevaluation.h"
-#include "evaluation/mainwindow.h"
 #include "link/qtserialio.h"
 #include "output/exportdialogs.h"
 #include "output/readback.h"
+#include "station/mainwindow.h"
 #include "stationcase.h"
 #include "store/settings.h"
 #include "support/simulatorprocess.h"

@@ -1,4 +1,4 @@
-#include "registries/frmsobre.h"
+#include "station/frmsobre.h"
 
 #include "core/version.h"
 #include "registries/laboratoryrules.h"

@@ -1,4 +1,4 @@
-#include "evaluation/mainwindow.h"
+#include "station/mainwindow.h"
 
 #include "calibration/frmafericao.h"
 #include "core/version.h"
@@ -7,10 +7,7 @@
 #include "evaluation/liveevaluation.h"
 #include "evaluation/livegraph.h"
 #include "evaluation/livepanels.h"
-#include "evaluation/liverunwindow.h"
 #include "evaluation/readingpump.h"
-#include "evaluation/sensoricongroup.h"
-#include "evaluation/stationdialogs.h"
 #include "graphs/frmconfgrafico.h"
 #include "output/frmexportarcampos.h"
 #include "output/frmexportarexcel.h"
@@ -19,12 +16,15 @@
 #include "registries/frmcadgrupos.h"
 #include "registries/frmcadlaboratorio.h"
 #include "registries/frmcadprotocolos.h"
-#include "registries/frmsobre.h"
 #include "registries/laboratoryrules.h"
 #include "review/frmconsulta.h"
 #include "setup/comdialog.h"
 #include "setup/frmbackup.h"
 #include "setup/frmparametros.h"
+#include "station/frmsobre.h"
+#include "station/liverunwindow.h"
+#include "station/sensoricongroup.h"
+#include "station/stationdialogs.h"
 #include "store/databasefault.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
@@ -98,7 +98,7 @@ QString TfrmPrincipal::DatabaseFailureText(const QString& databaseFile)
            QDir::toNativeSeparators(databaseFile);
 }
 
-TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : QMainWindow(parent)
+TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : StationShell(parent)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmPrincipal"));

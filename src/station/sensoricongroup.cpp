@@ -1,4 +1,4 @@
-#include "evaluation/sensoricongroup.h"
+#include "station/sensoricongroup.h"
 
 #include "ui/pictures.h"
 

@@ -3,10 +3,10 @@
 
 #include "endoftest/storecase.h"
 #include "evaluation/acquisitionjournal.h"
-#include "evaluation/journalrecovery.h"
+#include "evaluation/journalchecks.h"
 #include "evaluation/liveevaluation.h"
-#include "evaluation/mainwindow.h"
-#include "journalchecks.h"
+#include "station/journalrecovery.h"
+#include "station/mainwindow.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "support/linkdevices.h"

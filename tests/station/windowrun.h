@@ -1,9 +1,9 @@
 #pragma once
 
 #include "evaluation/liveevaluation.h"
-#include "evaluation/liverunwindow.h"
-#include "evaluation/mainwindow.h"
-#include "runfixture.h"
+#include "evaluation/runfixture.h"
+#include "station/liverunwindow.h"
+#include "station/mainwindow.h"
 #include "support/linkdevices.h"
 
 #include <QTest>

@@ -5,8 +5,8 @@
 
 #include "endoftest/frmfclimiar.h"
 #include "evaluation/acquisitionjournal.h"
-#include "evaluation/journalrecovery.h"
-#include "evaluation/mainwindow.h"
+#include "station/journalrecovery.h"
+#include "station/mainwindow.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/storefixture.h"

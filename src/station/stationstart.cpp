@@ -1,6 +1,6 @@
-#include "evaluation/stationstart.h"
+#include "station/stationstart.h"
 
-#include "evaluation/mainwindow.h"
+#include "station/mainwindow.h"
 #include "store/paths.h"
 #include "ui/messages.h"
 

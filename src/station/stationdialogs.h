@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class TfrmPrincipal;
+class StationShell;
 class TfrmTempoIntervalo;
 struct FinishedEvaluation;
 enum class TestFate;
@@ -15,7 +15,7 @@ enum class TestFate;
 class StationDialogs : public RunDialogs
 {
 public:
-    explicit StationDialogs(TfrmPrincipal& window) : m_window(window) {}
+    explicit StationDialogs(StationShell& window) : m_window(window) {}
     ~StationDialogs() override;
 
     // The new evaluation's number is the last stored one + 1 and its date is now; both go into
@@ -30,16 +30,16 @@ public:
     void releaseStageWindow() override;
 
 private:
-    TfrmPrincipal& m_window;
+    StationShell& m_window;
     QPointer<TfrmTempoIntervalo> m_stageWindow;
 };
 
 // What the station's stores talk to: its data module (with the progress window), the test-type
 // question over `parent`, the count of evaluations since the last backup and the logs folder.
-StoreServices StationStoreServices(TfrmPrincipal& window, QWidget* parent);
+StoreServices StationStoreServices(StationShell& window, QWidget* parent);
 
 // The end of a live or recovered test with samples: the threshold dialog, then, when it is
 // confirmed, the store (asking the test type), counting the evaluation for the next backup and
 // exporting it to a spreadsheet when that was chosen at set-up. Stored; Discarded when the
 // evaluator cancelled the threshold dialog or the test type; Kept when the store failed.
-TestFate StoreFinishedTest(TfrmPrincipal& window, const FinishedEvaluation& finished);
+TestFate StoreFinishedTest(StationShell& window, const FinishedEvaluation& finished);
