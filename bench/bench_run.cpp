@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir root;
     InstallStationPaths(StationPaths::underRoot(root.path()));
-    TfrmPrincipal window(
+    station::TfrmPrincipal window(
         {[] { return PortRef(); }, std::make_shared<StepClock>(), [] { return QString(); }, true});
     window.resize(1280, 800);
     window.SetRunPanelsVisible(true);

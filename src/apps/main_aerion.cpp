@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     if (!instance.acquire())
         return 1;
 
-    TfrmPrincipal window(LinkDevices::systemDevices());
+    station::TfrmPrincipal window(LinkDevices::systemDevices());
     if (!window.started())
         return 1;
     window.showMaximized();

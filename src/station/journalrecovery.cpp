@@ -55,7 +55,7 @@ bool Ask(const QString& text, ui::MessageIcon icon, ui::MessageButton defaultBut
 }
 
 // One kept journal: offered, stored, set aside or left for the next start.
-void OfferJournal(TfrmPrincipal& window, const QString& file)
+void OfferJournal(station::TfrmPrincipal& window, const QString& file)
 {
     TDados& dados = window.dados();
     JournalExtras extras;
@@ -96,7 +96,7 @@ void OfferJournal(TfrmPrincipal& window, const QString& file)
 
 } // namespace
 
-void RecoverInterruptedTest(TfrmPrincipal& window)
+void RecoverInterruptedTest(station::TfrmPrincipal& window)
 {
     for (const QString& file : KeptJournals(Paths().configFolder))
         OfferJournal(window, file);

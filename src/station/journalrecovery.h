@@ -1,6 +1,8 @@
 #pragma once
 
+namespace station {
 class TfrmPrincipal;
+}
 
 // At start-up, the journals of tests that were not stored (a crash, a killed process, a power cut,
 // a failed store; also those a later test set aside), the oldest test first: the evaluator is asked
@@ -9,4 +11,4 @@ class TfrmPrincipal;
 // when its own has been taken since); its journal then follows the test's fate (SettleJournal). No,
 // confirmed: the journal is renamed aside, never deleted. A journal that cannot be read is renamed
 // aside with a message. None of this keeps the station from starting.
-void RecoverInterruptedTest(TfrmPrincipal& window);
+void RecoverInterruptedTest(station::TfrmPrincipal& window);

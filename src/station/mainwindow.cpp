@@ -48,6 +48,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+namespace station {
+
 namespace {
 
 // A backup is suggested from this many evaluations saved since the last one.
@@ -569,3 +571,5 @@ void TfrmPrincipal::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     LayoutPanels();
 }
+
+} // namespace station

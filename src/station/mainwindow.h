@@ -34,6 +34,8 @@ class TfrmDM;
 //
 // It owns the Interface link (StationLink) for the program's life: polling runs while the window
 // is shown and no command has a window open.
+namespace station {
+
 class TfrmPrincipal : public StationShell
 {
     Q_OBJECT
@@ -167,3 +169,5 @@ private:
     bool m_logFCFCMed = false;
     int m_backupCount = 0;
 };
+
+} // namespace station

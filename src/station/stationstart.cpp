@@ -10,7 +10,7 @@ bool InstallStationFolders(const StationPaths& paths)
 {
     if (InstallStationPaths(paths))
         return true;
-    ui::ShowError(TfrmPrincipal::DatabaseFailureText(paths.databaseFile));
+    ui::ShowError(station::TfrmPrincipal::DatabaseFailureText(paths.databaseFile));
     return false;
 }
 
@@ -39,6 +39,6 @@ bool StationInstance::acquire()
     if (m_lock.error() == QLockFile::LockFailedError && CanMakeFilesIn(m_folder))
         ui::ShowWarning(QStringLiteral("O Aerion já está em execução!"));
     else
-        ui::ShowError(TfrmPrincipal::DatabaseFailureText(m_databaseFile));
+        ui::ShowError(station::TfrmPrincipal::DatabaseFailureText(m_databaseFile));
     return false;
 }

@@ -71,7 +71,7 @@ void AddSignalRows(const std::function<void(const char* name, int number)>& row)
     row("SIGHUP", SIGHUP);
 }
 
-TerminationSignals::Closing StationClosing(TfrmPrincipal& window)
+TerminationSignals::Closing StationClosing(station::TfrmPrincipal& window)
 {
     return {[&window] { return window.mayCloseWindows(); },
             [&window] { return window.closeWithoutReminder(); }};
@@ -189,7 +189,7 @@ void TestTerminationSignals::stationClosesTheOpenWindowFirst()
     QVERIFY(InstallStationPaths(StationPaths::underRoot(root.path())));
     QVERIFY(StationSettings::current().setBackupCont(12));
     MessageRecorder messages;
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.show();
     const TerminationSignals endOnSignal(StationClosing(window));
 
@@ -221,7 +221,7 @@ void TestTerminationSignals::stationFinishesTheTestFirst()
                                {QStringLiteral("--ramp"), QStringLiteral("10")}, PatienceMs);
     const QString device = interface.device();
     QVERIFY(!device.isEmpty());
-    TfrmPrincipal window(
+    station::TfrmPrincipal window(
         LinkDevices{QtSerialFactory(), std::make_shared<SystemClock>(), [device] { return device; }, true});
     window.show();
     const TerminationSignals endOnSignal(StationClosing(window));

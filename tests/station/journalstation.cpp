@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         return 2;
     const QString device = QString::fromLocal8Bit(argv[2]);
     MessageRecorder messages;
-    TfrmPrincipal window(
+    station::TfrmPrincipal window(
         LinkDevices{QtSerialFactory(), std::make_shared<SystemClock>(), [device] { return device; }, true});
     if (!window.started())
         return 3;

@@ -62,7 +62,7 @@ void TestBackupCommand::whenDialogShows(const std::function<void(TfrmBackup&)>& 
 
 void TestBackupCommand::backupResetsTheCount()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.setBackupCount(12);
     window.show();
     whenDialogShows([&](TfrmBackup& dialog) {
@@ -83,7 +83,7 @@ void TestBackupCommand::backupResetsTheCount()
 
 void TestBackupCommand::reminderOpensTheBackupDialog()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.setBackupCount(10);
     window.show();
     m_messages->answerNext(ui::MessageButton::Yes);

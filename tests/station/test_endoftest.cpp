@@ -68,7 +68,7 @@ void TestEndOfTest::recoveredTestKeepsItsSamplingPeriod()
     }
     QVERIFY(StationSettings::current().setTempoAmostragem(QStringLiteral("10")));
 
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     // Recovered (the question answered Yes), its thresholds and its type confirmed.
     const auto confirm = [](QWidget* dialog) { Control<QPushButton>(dialog, "btConfirmar")->click(); };
     ModalSteps steps({confirm, confirm});

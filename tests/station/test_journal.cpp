@@ -376,7 +376,7 @@ void TestJournal::storedRowsMatchTheUninterruptedTest()
 
 void TestJournal::startUpWithoutJournal()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     QVERIFY(window.started());
     RecoverInterruptedTest(window);
     QVERIFY(m_messages->messages().isEmpty());
@@ -385,7 +385,7 @@ void TestJournal::startUpWithoutJournal()
 void TestJournal::startUpMovesAnUnreadableJournalAside()
 {
     WriteAll(m_file, "not a journal\n");
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     RecoverInterruptedTest(window);
     QVERIFY(!QFile::exists(m_file));
     const QStringList aside = asideFiles();
@@ -417,7 +417,7 @@ void TestJournal::startUpRecovers()
     m_case->period = period;
     writeJournal(samples);
     const QByteArray written = ReadAll(m_file);
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     int handedOn = 0;
     window.setEndOfTest([&](const FinishedEvaluation& finished) {
         ++handedOn;
@@ -468,7 +468,7 @@ void TestJournal::startUpDiscards()
     QFETCH(bool, confirmed);
     writeJournal(4);
     const QByteArray written = ReadAll(m_file);
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     bool handedOn = false;
     window.setEndOfTest([&](const FinishedEvaluation&) {
         handedOn = true;
@@ -513,7 +513,7 @@ void TestJournal::startUpOffersEveryKeptJournalOldestFirst()
     keep(43, QDate(2026, 12, 14), QString());
     WriteAll(folder + QStringLiteral("AvaliacaoEmCurso-ilegivel-20261212-130000.diario"), "not a journal\n");
 
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     // An evaluation stored since holds number 42.
     QVERIFY(window.dataModule().InsertRow(Table::Avaliacoes, {{QStringLiteral("Avaliacao"), 42}}));
     QList<QPair<int, QDate>> stored;

@@ -83,7 +83,7 @@ void TestJournalKill::killedStationRecoversItsSamples()
     QVERIFY(QFile::exists(journal));
 
     // Started again, in this process: recovery, thresholds, test type.
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     QVERIFY(window.started());
     window.show();
     bool thresholdsShown = false;

@@ -102,7 +102,7 @@ void TestLiveEntry::typedHeartRateThroughThePanel()
     };
     WindowRun run(QSize(1024, 700), dialogs);
     QVERIFY(run.exposed());
-    TfrmPrincipal& window = run.window;
+    station::TfrmPrincipal& window = run.window;
     LiveEvaluation& evaluation = run.evaluation;
 
     LivePanels* panels = window.panels();

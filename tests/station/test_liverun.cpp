@@ -59,7 +59,7 @@ private:
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<SimulatorProcess> m_simulator;
     std::shared_ptr<ThreadLog> m_ports;
-    std::unique_ptr<TfrmPrincipal> m_window;
+    std::unique_ptr<station::TfrmPrincipal> m_window;
     StandInDialogs* m_dialogs = nullptr;
     QList<Kept> m_kept;
     bool m_handedOn = false;
@@ -92,9 +92,9 @@ void TestLiveRun::startStation(const QStringList& simulatorArguments, int stageS
     const QString device = m_simulator->device();
     QVERIFY(!device.isEmpty());
     m_ports = std::make_shared<ThreadLog>();
-    m_window = std::make_unique<TfrmPrincipal>(LinkDevices{ThreadRecordingFactory(QtSerialFactory(), m_ports),
-                                                           std::make_shared<SystemClock>(),
-                                                           [device] { return device; }, true});
+    m_window = std::make_unique<station::TfrmPrincipal>(
+        LinkDevices{ThreadRecordingFactory(QtSerialFactory(), m_ports), std::make_shared<SystemClock>(),
+                    [device] { return device; }, true});
     m_window->resize(1024, 700);
     m_window->show();
     QTRY_VERIFY_WITH_TIMEOUT(m_window->GetSensorIcon(SensorInterface) == SensorGreen, PatienceMs);

@@ -114,9 +114,9 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::windowAndTitle()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     const QString title = QStringLiteral("Aerion 7.0 [Versão: 7.0.1.1]");
-    QCOMPARE(TfrmPrincipal::Title(), title);
+    QCOMPARE(station::TfrmPrincipal::Title(), title);
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(ui::ApplicationTitle(), title);
     // No application display name is set: the platform would append it to every other window's
@@ -137,7 +137,7 @@ void TestMainWindow::databaseThatDoesNotOpenEndsTheProgram()
 {
     // A folder where the database file should be.
     QVERIFY(QDir().mkpath(Paths().databaseFile));
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     QVERIFY(!window.started());
     QVERIFY(!m_messages->messages().isEmpty());
     const ui::Message& last = m_messages->messages().last();
@@ -183,7 +183,7 @@ void TestMainWindow::commandsOfTheTable()
     QFETCH(QString, hint);
     QFETCH(QKeySequence, shortcut);
 
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     QAction* action = window.action(name);
     QVERIFY(action);
     QCOMPARE(action->objectName(), name);
@@ -196,7 +196,7 @@ void TestMainWindow::commandsOfTheTable()
 
 void TestMainWindow::menusAndToolbar()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     const QList<QMenu*> menus = window.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
     QStringList titles;
     for (QMenu* menu : menus)
@@ -229,7 +229,7 @@ void TestMainWindow::menusAndToolbar()
 
 void TestMainWindow::commandWindowHasEverythingElseOff()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.show();
     QTRY_COMPARE(window.GetSensorIcon(SensorInterface), int(SensorRed));
 
@@ -279,7 +279,7 @@ void TestMainWindow::closedDatabaseOpensAgainOrSaysWhy_data()
 void TestMainWindow::closedDatabaseOpensAgainOrSaysWhy()
 {
     QFETCH(QString, command);
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     QVERIFY(window.started());
     auto dialogs = std::make_unique<StandInDialogs>();
     dialogs->setup = std::nullopt;
@@ -341,7 +341,7 @@ void TestMainWindow::commandsOpenTheirWindows()
 {
     QFETCH(QString, command);
     QFETCH(QString, window);
-    TfrmPrincipal main(NoPorts());
+    station::TfrmPrincipal main(NoPorts());
     main.show();
     QString opened;
     QTimer::singleShot(0, [&] {
@@ -376,7 +376,7 @@ void TestMainWindow::fecharRemindsFromTenEvaluations()
     QFETCH(bool, closed);
 
     StationSettings(Paths().configFile).setBackupCont(count);
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.show();
     bool backupRan = false;
     window.setCommandWindow(QStringLiteral("Backup"), [&](QWidget*) {
@@ -410,7 +410,7 @@ void TestMainWindow::fecharSaysWhenTheCountIsNotWritten()
     FullDisk disk;
     QVERIFY(InstallStationPaths(StationPaths::underRoot(disk.path())));
     StationSettings(Paths().configFile).setBackupCont(3);
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.show();
     window.setBackupCount(4);
     const QByteArray before = ReadFile(Paths().configFile);
@@ -427,7 +427,7 @@ void TestMainWindow::fecharSaysWhenTheCountIsNotWritten()
 
 void TestMainWindow::ownCloseButtonNeitherCountsNorAsks()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.setBackupCount(12);
     window.show();
 
@@ -443,7 +443,7 @@ void TestMainWindow::ownCloseButtonNeitherCountsNorAsks()
 
 void TestMainWindow::testeSensorNeedsTheInterface()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     int opened = 0;
     window.setCommandWindow(QStringLiteral("TesteSensor"), [&](QWidget*) {
         ++opened;
@@ -475,7 +475,7 @@ void TestMainWindow::startReadsTheSettings()
         settings.setHardwareLimiar(1);
         settings.setBackupCont(7);
     }
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     QCOMPARE(StationSettings(Paths().configFile).versao(), FileVersionText());
     // Long operations of the data module report to the shared progress window; the maker's logo
     // is in place for the reports.
@@ -500,7 +500,7 @@ void TestMainWindow::startReadsTheSettings()
 
 void TestMainWindow::statusIconsShowThePoller()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     auto* interfaceIcon = window.findChild<QLabel*>(QStringLiteral("imStatusInterface"));
     auto* heartIcon = window.findChild<QLabel*>(QStringLiteral("imStatusFC"));
     QCOMPARE(interfaceIcon->toolTip(), QStringLiteral("Interface do Aerion desabilitada!"));
@@ -518,7 +518,7 @@ void TestMainWindow::statusIconsShowThePoller()
 
 void TestMainWindow::wheelMovesAsArrowKeys()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     QListWidget list;
     list.addItems({"a", "b", "c"});
     list.setCurrentRow(0);
@@ -535,7 +535,7 @@ void TestMainWindow::wheelMovesAsArrowKeys()
 
 void TestMainWindow::panelsAndGraphArea()
 {
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.resize(1024, 700);
     window.SetRunPanelsVisible(true);
     window.show();
@@ -647,7 +647,7 @@ void TestMainWindow::comunicacaoReconnectsOnTheChosenPort()
     ScriptedPorts ports(*clock);
     ScriptedLine& line = ports.line(port);
     AnswerAsInterface(line);
-    TfrmPrincipal window({ports.factory(), clock, [port] { return port; }, true});
+    station::TfrmPrincipal window({ports.factory(), clock, [port] { return port; }, true});
     window.show();
     QTRY_COMPARE_WITH_TIMEOUT(window.link().status().linkState, int(LinkReading), 10000);
 
@@ -732,7 +732,7 @@ void TestMainWindow::readOnlyFolderIsNotASecondStation()
     const ui::Message& message = m_messages->messages().last();
     QCOMPARE(message.caption, QStringLiteral("Erro"));
     QCOMPARE(message.icon, ui::MessageIcon::Error);
-    QCOMPARE(message.text, TfrmPrincipal::DatabaseFailureText(Paths().databaseFile));
+    QCOMPARE(message.text, station::TfrmPrincipal::DatabaseFailureText(Paths().databaseFile));
     QVERIFY(message.text.contains(QDir::toNativeSeparators(folder)));
 }
 
@@ -749,7 +749,7 @@ void TestMainWindow::foldersThatCannotBeMadeEndTheProgram()
     const ui::Message& message = m_messages->messages().last();
     QCOMPARE(message.caption, QStringLiteral("Erro"));
     QCOMPARE(message.icon, ui::MessageIcon::Error);
-    QCOMPARE(message.text, TfrmPrincipal::DatabaseFailureText(paths.databaseFile));
+    QCOMPARE(message.text, station::TfrmPrincipal::DatabaseFailureText(paths.databaseFile));
 
     // Where the folders can be made, nothing is said.
     QVERIFY(InstallStationFolders(StationPaths::underRoot(m_root->path())));

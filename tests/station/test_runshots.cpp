@@ -126,7 +126,7 @@ void TestRunShots::runningTestAndRecovery()
     };
     WindowRun run(QSize(1280, 800), dialogs);
     QVERIFY(run.exposed());
-    TfrmPrincipal& window = run.window;
+    station::TfrmPrincipal& window = run.window;
     LiveEvaluation& evaluation = run.evaluation;
     VirtualClock& clock = run.clock;
     const LiveGraph& graph = run.graph;

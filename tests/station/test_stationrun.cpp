@@ -46,7 +46,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<SimulatorProcess> m_simulator;
-    std::unique_ptr<TfrmPrincipal> m_window;
+    std::unique_ptr<station::TfrmPrincipal> m_window;
     QStringList m_opened;
 };
 
@@ -81,7 +81,7 @@ void TestStationRun::novaToTheStoredEvaluation()
         PatienceMs);
     const QString device = m_simulator->device();
     QVERIFY(!device.isEmpty());
-    m_window = std::make_unique<TfrmPrincipal>(
+    m_window = std::make_unique<station::TfrmPrincipal>(
         LinkDevices{QtSerialFactory(), std::make_shared<SystemClock>(), [device] { return device; }, true});
     m_window->resize(1024, 700);
     m_window->show();

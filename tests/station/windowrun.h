@@ -24,7 +24,7 @@ struct WindowRun
 
     bool exposed() { return QTest::qWaitForWindowExposed(&window); }
 
-    TfrmPrincipal window{NoPorts()};
+    station::TfrmPrincipal window{NoPorts()};
     VirtualClock clock;
     LiveGraph graph;
     LiveRunWindow view{window, graph};
