@@ -10,11 +10,11 @@
 #include "evaluation/evaluationrun.h"
 #include "evaluation/grapharea.h"
 #include "evaluation/livegraph.h"
-#include "evaluation/liverunwindow.h"
-#include "evaluation/mainwindow.h"
 #include "evaluation/rundialogs.h"
 #include "personmodel.h"
 #include "registries/protocolrules.h"
+#include "station/liverunwindow.h"
+#include "station/mainwindow.h"
 #include "store/paths.h"
 
 #include <QApplication>
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir root;
     InstallStationPaths(StationPaths::underRoot(root.path()));
-    TfrmPrincipal window(
+    station::TfrmPrincipal window(
         {[] { return PortRef(); }, std::make_shared<StepClock>(), [] { return QString(); }, true});
     window.resize(1280, 800);
     window.SetRunPanelsVisible(true);

@@ -5,7 +5,7 @@
 
 #include "benchdatabase.h"
 #include "core/records.h"
-#include "review/storeevaluation.h"
+#include "endoftest/storeevaluation.h"
 #include "store/datamodule.h"
 #include "ui/messages.h"
 #include "ui/progbar.h"

@@ -1,6 +1,8 @@
 # aerion_area(<area> [DEPS <targets>...])
 # Builds src/<area> into the static library aerion_<area> from every .cpp/.h/.qrc there (of the
 # platform files, the building platform's).
+# DEPS names exactly the areas (aerion_<area>) whose headers the area includes, besides Qt's and
+# other libraries; the test build_layering (tests/build/test_layering.py) holds the includes to it.
 # An area without sources yet becomes an interface library, so dependants link it already.
 function(aerion_area area)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

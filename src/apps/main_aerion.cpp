@@ -1,9 +1,9 @@
 #include "apps/commandline.h"
 #include "apps/terminationsignals.h"
 #include "core/version.h"
-#include "evaluation/journalrecovery.h"
-#include "evaluation/mainwindow.h"
-#include "evaluation/stationstart.h"
+#include "station/journalrecovery.h"
+#include "station/mainwindow.h"
+#include "station/stationstart.h"
 #include "store/paths.h"
 #include "ui/portuguese.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     if (!instance.acquire())
         return 1;
 
-    TfrmPrincipal window(LinkDevices::systemDevices());
+    station::TfrmPrincipal window(LinkDevices::systemDevices());
     if (!window.started())
         return 1;
     window.showMaximized();

@@ -153,3 +153,11 @@ void FillTestRelativeValues(TDados& dados, QChar tipoErgometro)
     for (int k = 1; k <= dados.NumAmostras; ++k)
         FillRelativeValues(dados.Amostras[k], references);
 }
+
+int StoredSamplingPeriod(const TDados& dados, int configuredPeriod)
+{
+    if (dados.NumAmostras < 2)
+        return configuredPeriod;
+    const int period = dados.Amostras[2].TempoTotal - dados.Amostras[1].TempoTotal;
+    return period > 0 ? period : configuredPeriod;
+}

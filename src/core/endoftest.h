@@ -50,3 +50,7 @@ const TAmostra& SampleAt(const TDados& dados, int k);
 // Stage s of the protocol, or an empty stage (cadence 0) for a number outside the record: samples
 // taken after the last stage carry numbers past it.
 const TEstagio& StageAt(const TProtocolo& protocolo, int s);
+
+// Seconds between the first two samples; configuredPeriod when there are fewer than two samples or
+// the difference is not positive.
+int StoredSamplingPeriod(const TDados& dados, int configuredPeriod);

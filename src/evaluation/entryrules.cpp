@@ -1,7 +1,7 @@
 #include "evaluation/entryrules.h"
 
 #include "core/format.h"
-#include "registries/protocolrules.h"
+#include "core/loadunits.h"
 
 #include <algorithm>
 

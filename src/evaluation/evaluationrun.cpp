@@ -2,11 +2,11 @@
 
 #include "core/format.h"
 #include "core/formulas.h"
+#include "core/loadunits.h"
 #include "evaluation/livegraph.h"
 #include "evaluation/rundialogs.h"
 #include "evaluation/samplebuilder.h"
 #include "link/sensorstatus.h"
-#include "registries/protocolrules.h"
 #include "ui/messages.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "evaluation/liveevaluation.h"
 
+#include "core/endoftest.h"
 #include "evaluation/readingsource.h"
 #include "evaluation/runwindow.h"
 #include "link/sensorstatus.h"
-#include "review/storedevaluation.h"
 #include "store/settings.h"
 #include "ui/messages.h"
 

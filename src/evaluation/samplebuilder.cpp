@@ -1,7 +1,7 @@
 #include "evaluation/samplebuilder.h"
 
 #include "core/formulas.h"
-#include "registries/protocolrules.h"
+#include "core/loadunits.h"
 
 bool BuildSample(TDados& dados, const TProtocolo& protocolo, int& stage, const SampleInputs& inputs)
 {

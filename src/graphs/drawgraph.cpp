@@ -356,7 +356,7 @@ QImage WhiteBitmap(QSize size)
 
 void DrawGraph(QImage& image, GraphMode mode, const TDados& dados, TGrafico& graph, GraphOutput output)
 {
-    const ReadOutcome changed = ReadSamples(graph, dados, mode, output, LogicalSize(image));
+    const ReadOutcome changed = ReadGraphSamples(graph, dados, mode, output, LogicalSize(image));
     if (image.isNull())
         return;
     GraphPainter(image, mode, graph, changed).draw();

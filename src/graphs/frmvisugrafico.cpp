@@ -6,7 +6,7 @@
 #include "ui/fonts.h"
 #include "ui/look.h"
 #include "ui/messages.h"
-#include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -71,19 +71,6 @@ private:
     }
 };
 
-// A flat 34 x 34 button with its picture from the picture holder.
-QToolButton* makeButton(QWidget* parent, const char* name, const char* picture, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setFixedSize(34, 34);
-    button->setIconSize(QSize(32, 32));
-    button->setIcon(ui::Picture(QLatin1String(picture)));
-    return button;
-}
-
 } // namespace
 
 TfrmVisuGrafico::TfrmVisuGrafico(QWidget* parent) : QDialog(parent)
@@ -106,11 +93,11 @@ TfrmVisuGrafico::TfrmVisuGrafico(QWidget* parent) : QDialog(parent)
     lbAguarde_->hide();
 
     bar_ = new QWidget(this);
-    btAreaTransf_ = makeButton(bar_, "btAreaTransf", "imBtnKlipper",
-                               QStringLiteral("Exportar gráfico para Área de Transferência..."));
-    btSalvar_ =
-        makeButton(bar_, "btSalvar", "imBtnDocumentSave", QStringLiteral("Exportar gráfico para arquivo..."));
-    btFechar_ = makeButton(bar_, "btFechar", "imBtnApplicationExit", QStringLiteral("Fechar Gráfico..."));
+    btAreaTransf_ = MakeToolButton("btAreaTransf", "imBtnKlipper",
+                                   QStringLiteral("Exportar gráfico para Área de Transferência..."), bar_);
+    btSalvar_ = MakeToolButton("btSalvar", "imBtnDocumentSave",
+                               QStringLiteral("Exportar gráfico para arquivo..."), bar_);
+    btFechar_ = MakeToolButton("btFechar", "imBtnApplicationExit", QStringLiteral("Fechar Gráfico..."), bar_);
     connect(btAreaTransf_, &QToolButton::clicked, this, &TfrmVisuGrafico::copyToClipboard);
     connect(btSalvar_, &QToolButton::clicked, this, &TfrmVisuGrafico::salvar);
     connect(btFechar_, &QToolButton::clicked, this, &QDialog::close);

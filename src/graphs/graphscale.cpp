@@ -209,7 +209,8 @@ void ComputeLayout(TGrafico& graph, QSize size)
     graph.gridX[0] = g.left;
 }
 
-ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, GraphOutput output, QSize size)
+ReadOutcome ReadGraphSamples(TGrafico& graph, const TDados& dados, GraphMode mode, GraphOutput output,
+                             QSize size)
 {
     ReadOutcome out;
     const bool relayout = graph.fullRedraw;

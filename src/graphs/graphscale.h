@@ -21,7 +21,8 @@ void ComputeLayout(TGrafico& graph, QSize size);
 // Reads the samples that are new for the graph (all of them outside live mode), extends the
 // extremes and recomputes the scales that need it. A full redraw requested by the owner
 // (graph.fullRedraw) recomputes the layout and every scale and marks every part changed.
-ReadOutcome ReadSamples(TGrafico& graph, const TDados& dados, GraphMode mode, GraphOutput output, QSize size);
+ReadOutcome ReadGraphSamples(TGrafico& graph, const TDados& dados, GraphMode mode, GraphOutput output,
+                             QSize size);
 
 // The label texts as drawn: time label i (0 to the number of divisions, in the label divisor's
 // units, trimmed) and vertical label i of a series (0 at the top to 10 at the bottom).

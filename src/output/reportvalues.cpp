@@ -27,7 +27,7 @@ bool IsStoredSample(const TDados& dados, int n)
 }
 
 // The sample numbered n; a number outside the stored samples reads as the empty sample.
-const TAmostra& SampleAt(const TDados& dados, int n)
+const TAmostra& StoredSampleAt(const TDados& dados, int n)
 {
     static const TAmostra empty{};
     return IsStoredSample(dados, n) ? dados.Amostras[n] : empty;
@@ -81,8 +81,8 @@ QHash<QString, QString> ReportSummaryValues(const ExportSource& source)
     const TDados& dados = source.dados();
     const int lv1Sample = static_cast<int>(whole("FCLimiar1Amostra"));
     const int lv2Sample = static_cast<int>(whole("FCLimiarAmostra"));
-    const TAmostra& lv2 = SampleAt(dados, lv2Sample);
-    const TAmostra& max = SampleAt(dados, static_cast<int>(whole("CargaMaxAmostra")));
+    const TAmostra& lv2 = StoredSampleAt(dados, lv2Sample);
+    const TAmostra& max = StoredSampleAt(dados, static_cast<int>(whole("CargaMaxAmostra")));
     const double hr1 = ThresholdRate(dados, lv1Sample, number("FCLimiar1"));
     const double hr2 = ThresholdRate(dados, lv2Sample, number("FCLimiar"));
 

@@ -5,13 +5,13 @@
 #include "registries/laboratoryrules.h"
 #include "registries/recordoperations.h"
 #include "registries/registryrules.h"
-#include "registries/windowparts.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "ui/filedialog.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/windowparts.h"
 
 #include <QComboBox>
 #include <QFile>

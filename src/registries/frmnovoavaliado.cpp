@@ -2,9 +2,9 @@
 
 #include "core/format.h"
 #include "registries/registryrules.h"
-#include "registries/windowparts.h"
 #include "ui/inputfilters.h"
 #include "ui/messages.h"
+#include "ui/windowparts.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,13 +2,13 @@
 
 #include "core/format.h"
 #include "registries/registryrules.h"
-#include "registries/windowparts.h"
 #include "store/datamodule.h"
 #include "store/progress.h"
 #include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/windowparts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -76,11 +76,11 @@ TfrmNovoProtocolo::TfrmNovoProtocolo(TfrmDM& dm, QWidget* parent) : QDialog(pare
 
     m_exits = new FieldExits(this);
     m_exits->watch(cpDuracao, [this] { return checkDuracao(); });
-    m_exits->watch(cpCarga, [this] { return checkNumberField(cpCarga, CargaExit); });
-    m_exits->watch(cpCargaIncr, [this] { return checkNumberField(cpCargaIncr, CargaIncrExit); });
-    m_exits->watch(cpInclinacao, [this] { return checkNumberField(cpInclinacao, InclinacaoExit); });
+    m_exits->watch(cpCarga, [this] { return CheckNumberField(cpCarga, CargaExit, this); });
+    m_exits->watch(cpCargaIncr, [this] { return CheckNumberField(cpCargaIncr, CargaIncrExit, this); });
+    m_exits->watch(cpInclinacao, [this] { return CheckNumberField(cpInclinacao, InclinacaoExit, this); });
     m_exits->watch(cpInclinacaoIncr,
-                   [this] { return checkNumberField(cpInclinacaoIncr, InclinacaoIncrExit); });
+                   [this] { return CheckNumberField(cpInclinacaoIncr, InclinacaoIncrExit, this); });
     m_exits->watch(cpNumEstagios, [this] {
         if (btConfirmarNumEstagios->isEnabled())
             ConfirmarNumEstagios();
@@ -395,18 +395,6 @@ bool TfrmNovoProtocolo::checkDuracao()
     return true;
 }
 
-bool TfrmNovoProtocolo::checkNumberField(QLineEdit* field, FieldExit (*rule)(const QString&))
-{
-    const FieldExit exit = rule(field->text());
-    if (!exit.ok()) {
-        ui::ShowError(exit.error, this);
-        field->setFocus();
-        return false;
-    }
-    field->setText(exit.text);
-    return true;
-}
-
 bool TfrmNovoProtocolo::stageFieldsPass()
 {
     // Every field that can be typed in is checked as if it had just been left, so no value that
@@ -414,10 +402,11 @@ bool TfrmNovoProtocolo::stageFieldsPass()
     m_exits->discard();
     return m_exits->run([this] {
         return (!cpDuracao->isEnabled() || checkDuracao()) &&
-               (!cpCarga->isEnabled() || checkNumberField(cpCarga, CargaExit)) &&
-               (!cpCargaIncr->isEnabled() || checkNumberField(cpCargaIncr, CargaIncrExit)) &&
-               (!cpInclinacao->isEnabled() || checkNumberField(cpInclinacao, InclinacaoExit)) &&
-               (!cpInclinacaoIncr->isEnabled() || checkNumberField(cpInclinacaoIncr, InclinacaoIncrExit));
+               (!cpCarga->isEnabled() || CheckNumberField(cpCarga, CargaExit, this)) &&
+               (!cpCargaIncr->isEnabled() || CheckNumberField(cpCargaIncr, CargaIncrExit, this)) &&
+               (!cpInclinacao->isEnabled() || CheckNumberField(cpInclinacao, InclinacaoExit, this)) &&
+               (!cpInclinacaoIncr->isEnabled() ||
+                CheckNumberField(cpInclinacaoIncr, InclinacaoIncrExit, this));
     });
 }
 

@@ -45,7 +45,6 @@ private:
     EstagioShown shownStage() const;
 
     bool checkDuracao();
-    bool checkNumberField(QLineEdit* field, FieldExit (*rule)(const QString&));
     bool stageFieldsPass();
 
     void Aplicar();

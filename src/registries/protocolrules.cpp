@@ -9,11 +9,6 @@
 
 namespace {
 
-bool IsKgfm(const QString& unidCarga)
-{
-    return unidCarga == UnidKgfm;
-}
-
 // Empty becomes "0,00"; a number from 0 to `maximum` is shown with two decimals.
 FieldExit NumberExit(const QString& text, double maximum, const QString& error)
 {
@@ -44,21 +39,6 @@ QStringList UnidadesDe(QChar tipoErgometro)
     if (tipoErgometro == u'E')
         return {UnidKmh};
     return {UnidKgfm, UnidWatts};
-}
-
-double CargaNaUnidade(const TEstagio& estagio, const QString& unidCarga)
-{
-    return IsKgfm(unidCarga) ? estagio.CargaKgfm : estagio.Carga;
-}
-
-void SetCargaNaUnidade(TEstagio& estagio, const QString& unidCarga, double carga)
-{
-    (IsKgfm(unidCarga) ? estagio.CargaKgfm : estagio.Carga) = carga;
-}
-
-QString ValorText(double value)
-{
-    return Format("%.2f", value);
 }
 
 FieldExit DuracaoExit(const QString& text)

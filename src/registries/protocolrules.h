@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/loadunits.h"
 #include "core/records.h"
+#include "ui/fieldexit.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +18,6 @@ inline constexpr int MaxEditorEstagios = 60;
 inline constexpr int MaxDuracaoTotal = 86400;
 inline constexpr int DuracaoPasso = 30;
 
-inline const QString UnidKgfm = QStringLiteral("kgfm");
-inline const QString UnidWatts = QStringLiteral("watts");
-inline const QString UnidKmh = QStringLiteral("km/h");
-
 inline const QString DuracaoMultiplaText =
     QStringLiteral("A Duração informada deve ser múltipla de 30 seg.!");
 inline const QString DuracaoTotalText =
@@ -34,21 +32,6 @@ inline const QString EstagioIncorretoText =
 
 // The units a kind of ergometer offers: "kgfm", "watts" for the cycle ('C'), "km/h" for the treadmill.
 QStringList UnidadesDe(QChar tipoErgometro);
-
-// The load of a stage lives in CargaKgfm for "kgfm" and in Carga for any other unit.
-double CargaNaUnidade(const TEstagio& estagio, const QString& unidCarga);
-void SetCargaNaUnidade(TEstagio& estagio, const QString& unidCarga, double carga);
-
-// A value as the editor shows it: two decimals, no padding ("1,50").
-QString ValorText(double value);
-
-// What leaving a stage field gives: the text the field then holds, or the message refusing it.
-struct FieldExit
-{
-    QString text;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
 
 // Duration: empty becomes "30"; a multiple of 30 is kept as typed (a text that is not a number
 // reads as 0); anything else is refused.

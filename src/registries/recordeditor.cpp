@@ -2,11 +2,11 @@
 
 #include "core/format.h"
 #include "registries/registryrules.h"
-#include "registries/windowparts.h"
 #include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/windowparts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "registries/registrylist.h"
 
 #include "registries/gridkeys.h"
-#include "registries/windowparts.h"
 #include "store/tablemodel.h"
 #include "ui/look.h"
+#include "ui/windowparts.h"
 
 #include <QHBoxLayout>
 #include <QHash>

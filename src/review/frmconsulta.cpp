@@ -1,13 +1,12 @@
 #include "review/frmconsulta.h"
 
+#include "endoftest/storedevaluation.h"
 #include "graphs/frmvisugrafico.h"
 #include "graphs/grafico.h"
 #include "graphs/graphsetups.h"
-#include "registries/windowparts.h"
 #include "review/browserrules.h"
 #include "review/frmcriterios.h"
 #include "review/frmeditaravaliacao.h"
-#include "review/storedevaluation.h"
 #include "store/datamodule.h"
 #include "store/loadsamples.h"
 #include "store/paths.h"
@@ -18,6 +17,7 @@
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -117,18 +117,6 @@ QTableView* MakeGrid(const char* objectName)
     grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
     return grid;
-}
-
-QToolButton* MakeToolButton(const char* objectName, const char* picture, const QString& hint)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(QLatin1String(objectName));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    button->setFixedSize(34, 34);
-    button->setIconSize(QSize(32, 32));
-    button->setIcon(ui::Picture(QLatin1String(picture)));
-    return button;
 }
 
 ui::HeadingStrip* MakeTitle(const QString& caption)

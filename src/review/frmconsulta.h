@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records.h"
-#include "review/storeevaluation.h"
+#include "endoftest/storeevaluation.h"
 
 #include <QDialog>
 #include <functional>

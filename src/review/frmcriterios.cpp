@@ -1,11 +1,11 @@
 #include "review/frmcriterios.h"
 
-#include "registries/windowparts.h"
 #include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "core/records.h"
-#include "review/storeevaluation.h"
+#include "endoftest/storeevaluation.h"
 
 #include <QDialog>
 
-class FieldExits;
-struct FieldExit;
+class EvaluationHeaderForm;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class TEvaluationChoices;
 class TfrmDM;
 
@@ -31,7 +28,7 @@ public:
     // record and the VE correction index into the store settings.
     void Aplicar(TDados& dados, TProtocolo& protocolo, StoreSettings& settings) const;
 
-    TEvaluationChoices& choices() const { return *m_choices; }
+    TEvaluationChoices& choices() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,21 +38,10 @@ private:
     void Salvar();
 
     TfrmDM& m_dm;
-    TEvaluationChoices* m_choices;
-    FieldExits* m_exits = nullptr;
+    EvaluationHeaderForm* m_form = nullptr;
     TProtocolo m_protocolo;
 
-    QLineEdit* cpAvaliacao = nullptr;
-    QLineEdit* cpData = nullptr;
-    QSpinBox* cpFCRepouso = nullptr;
-    QLineEdit* cpPeso = nullptr;
-    QLineEdit* cpGordura = nullptr;
     QLineEdit* cpICVE = nullptr;
-    QPlainTextEdit* cpObs = nullptr;
-    QPushButton* btNovoAvaliador = nullptr;
-    QPushButton* btNovoAvaliado = nullptr;
-    QPushButton* btNovoGrupo = nullptr;
-    QPushButton* btNovoProtocolo = nullptr;
     QPushButton* btSalvar = nullptr;
     QPushButton* btCancelar = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "setup/frmfcrepouso.h"
 
 #include "link/interfacelink.h"
-#include "registries/windowparts.h"
 #include "setup/dialogframe.h"
 #include "ui/fonts.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

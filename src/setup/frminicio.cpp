@@ -1,11 +1,11 @@
 #include "setup/frminicio.h"
 
 #include "link/stationlink.h"
-#include "registries/windowparts.h"
 #include "setup/dialogframe.h"
 #include "ui/fonts.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,22 +2,18 @@
 
 #include "core/records.h"
 #include "output/templates.h"
-#include "setup/evaluationrules.h"
 #include "setup/newevaluation.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <functional>
 
-class FieldExits;
+class EvaluationHeaderForm;
 class InterfaceLink;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class TEvaluationChoices;
 class TfrmDM;
 
@@ -58,7 +54,7 @@ public:
     NewEvaluation evaluation() const;
     const TProtocolo& protocolo() const { return m_protocolo; }
 
-    TEvaluationChoices& choices() const { return *m_choices; }
+    TEvaluationChoices& choices() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,23 +71,12 @@ private:
     InterfaceLink& m_link;
     ParametersOpener m_openParameters;
     TProtocolo m_protocolo;
-    TEvaluationChoices* m_choices;
-    FieldExits* m_exits = nullptr;
+    EvaluationHeaderForm* m_form = nullptr;
 
-    QLineEdit* cpAvaliacao = nullptr;
-    QLineEdit* cpData = nullptr;
-    QLineEdit* cpPeso = nullptr;
-    QSpinBox* cpFCRepouso = nullptr;
-    QLineEdit* cpGordura = nullptr;
-    QPlainTextEdit* cpObs = nullptr;
     QCheckBox* cpManterDados = nullptr;
     QCheckBox* cpExportarAutoExcel = nullptr;
     QLabel* lbPlanilhaModelo = nullptr;
     QComboBox* cpPlanilhaModelo = nullptr;
-    QPushButton* btNovoAvaliador = nullptr;
-    QPushButton* btNovoAvaliado = nullptr;
-    QPushButton* btNovoGrupo = nullptr;
-    QPushButton* btNovoProtocolo = nullptr;
     QPushButton* btFCRepouso = nullptr;
     QPushButton* btIniciar = nullptr;
     QPushButton* btCancelar = nullptr;

@@ -3,7 +3,6 @@
 #include "calibration/calibrationparts.h"
 #include "calibration/calibrationrules.h"
 #include "calibration/frmcalibracao.h"
-#include "registries/windowparts.h"
 #include "setup/frmparametrosfcmed.h"
 #include "setup/frmparametrosrules.h"
 #include "store/settings.h"
@@ -12,6 +11,7 @@
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
+#include "ui/windowparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

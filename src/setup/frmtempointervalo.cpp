@@ -1,12 +1,12 @@
 #include "setup/frmtempointervalo.h"
 
 #include "core/format.h"
-#include "registries/windowparts.h"
 #include "setup/beeps.h"
 #include "setup/dialogframe.h"
 #include "ui/fonts.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -16,24 +16,21 @@
 
 namespace {
 
-QLineEdit* MakeShown(const char* objectName)
+// The large centred figures of the stage change.
+QLineEdit* MakeFigure(const char* objectName)
 {
-    auto* field = new QLineEdit;
-    field->setObjectName(QLatin1String(objectName));
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* field = MakeShown(objectName, 110);
     field->setAlignment(Qt::AlignCenter);
     field->setFont(ui::ArialPixels(20, true));
-    field->setFixedWidth(110);
     return field;
 }
 
 } // namespace
 
 TfrmTempoIntervalo::TfrmTempoIntervalo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), cpEstagio(MakeShown("cpEstagio")),
-      cpTempo(MakeShown("cpTempo")), lbCarga(new QLabel(QStringLiteral("Carga"))),
-      cpCarga(MakeShown("cpCarga")), btCancelar(MakeButton(QStringLiteral("C&ancelar"), "btCancelar")),
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), cpEstagio(MakeFigure("cpEstagio")),
+      cpTempo(MakeFigure("cpTempo")), lbCarga(new QLabel(QStringLiteral("Carga"))),
+      cpCarga(MakeFigure("cpCarga")), btCancelar(MakeButton(QStringLiteral("C&ancelar"), "btCancelar")),
       tmInterseg(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmTempoIntervalo"));

@@ -3,13 +3,13 @@
 #include "link/fixedframes.h"
 #include "link/framelayer.h"
 #include "link/interfacelink.h"
-#include "registries/windowparts.h"
 #include "setup/beeps.h"
 #include "setup/countdown.h"
 #include "setup/dialogframe.h"
 #include "ui/fonts.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "setup/frmtipoteste.h"
 
-#include "registries/windowparts.h"
 #include "setup/dialogframe.h"
 #include "ui/messages.h"
 #include "ui/pictures.h"
+#include "ui/windowparts.h"
 
 #include <QPushButton>
 #include <QRadioButton>

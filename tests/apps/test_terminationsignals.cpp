@@ -6,9 +6,9 @@
 // station closes.
 #include "apps/terminationsignals.h"
 #include "evaluation/liveevaluation.h"
-#include "evaluation/mainwindow.h"
-#include "evaluation/stationcase.h"
 #include "link/qtserialio.h"
+#include "station/mainwindow.h"
+#include "station/stationcase.h"
 #include "store/inifile.h"
 #include "store/settings.h"
 #include "support/linkdevices.h"
@@ -72,7 +72,7 @@ void AddSignalRows(const std::function<void(const char* name, int number)>& row)
     row("SIGHUP", SIGHUP);
 }
 
-TerminationSignals::Closing StationClosing(TfrmPrincipal& window)
+TerminationSignals::Closing StationClosing(station::TfrmPrincipal& window)
 {
     return {[&window] { return window.mayCloseWindows(); },
             [&window] { return window.closeWithoutReminder(); }};
@@ -190,7 +190,7 @@ void TestTerminationSignals::stationClosesTheOpenWindowFirst()
     QVERIFY(InstallStationPaths(StationPaths::underRoot(root.path())));
     QVERIFY(StationSettings::current().setBackupCont(12));
     MessageRecorder messages;
-    TfrmPrincipal window(NoPorts());
+    station::TfrmPrincipal window(NoPorts());
     window.show();
     const TerminationSignals endOnSignal(StationClosing(window));
 
@@ -222,7 +222,7 @@ void TestTerminationSignals::stationFinishesTheTestFirst()
                                {QStringLiteral("--ramp"), QStringLiteral("10")}, PatienceMs);
     const QString device = interface.device();
     QVERIFY(!device.isEmpty());
-    TfrmPrincipal window(
+    station::TfrmPrincipal window(
         LinkDevices{QtSerialFactory(), std::make_shared<SystemClock>(), [device] { return device; }, true});
     window.show();
     const TerminationSignals endOnSignal(StationClosing(window));

@@ -10,7 +10,7 @@
 #include "evaluation/rundialogs.h"
 #include "evaluation/runwindow.h"
 #include "link/sensorstatus.h"
-#include "registries/protocolrules.h"
+#include "core/loadunits.h"
 #include "support/virtualclock.h"
 
 #include <QList>

@@ -1,9 +1,7 @@
-// The laboratory settings with the report logo, the evaluator registry, and the About window.
+// The laboratory settings with the report logo and the evaluator registry.
 
 #include "core/format.h"
-#include "core/version.h"
 #include "registries/frmcadlaboratorio.h"
-#include "registries/frmsobre.h"
 #include "registries/laboratoryrules.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
@@ -389,16 +387,6 @@ private slots:
         Button(*window, "btExcluir")->click();
         QCOMPARE(f->dm->qAvaliadores()->rowCount(), 1);
         QCOMPARE(Padrao(*window)->currentText(), QStringLiteral("ANA"));
-    }
-
-    void aboutShowsTheVersion()
-    {
-        TfrmSobre sobre;
-        QCOMPARE(sobre.windowTitle(), QStringLiteral("Sobre o Aerion"));
-        QCOMPARE(sobre.findChild<QLabel*>("lbVersao")->text(),
-                 QStringLiteral("Versão: ") + FileVersionText());
-        QVERIFY(!FileVersionText().isEmpty());
-        QCOMPARE(Button(sobre, "btOK")->text(), QStringLiteral("&OK"));
     }
 };
 

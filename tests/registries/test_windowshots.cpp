@@ -8,7 +8,6 @@
 #include "registries/frmcadprotocolos.h"
 #include "registries/frmnovoavaliado.h"
 #include "registries/frmnovoprotocolo.h"
-#include "registries/frmsobre.h"
 #include "registries/registryrules.h"
 #include "registryfixture.h"
 #include "support/stricttest.h"
@@ -116,8 +115,6 @@ private slots:
         CheckLayoutAndSave(avaliados, QStringLiteral("avaliados"));
         TfrmCadGrupos grupos(*f->dm);
         CheckLayoutAndSave(grupos, QStringLiteral("grupos"));
-        TfrmSobre sobre;
-        CheckLayoutAndSave(sobre, QStringLiteral("sobre"));
     }
 };
 

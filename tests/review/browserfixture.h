@@ -4,9 +4,9 @@
 // person, group, evaluator and templates, a treadmill protocol (1) and a cycle protocol (2), and
 // evaluations stored through StoreEvaluation.
 
+#include "endoftest/storeevaluation.h"
 #include "output/exportfixture.h"
 #include "review/frmconsulta.h"
-#include "review/storeevaluation.h"
 #include "support/evaluationcases.h"
 #include "support/modalsteps.h"
 

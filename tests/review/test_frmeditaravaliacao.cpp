@@ -2,9 +2,9 @@
 // checks, and the evaluation stored again in place.
 
 #include "browserfixture.h"
+#include "evaluationform/evaluationchoices.h"
 #include "review/editingrules.h"
 #include "review/frmeditaravaliacao.h"
-#include "setup/evaluationchoices.h"
 #include "support/dialogchecks.h"
 #include "support/stricttest.h"
 

@@ -5,12 +5,12 @@
 // the report's "Í.C.", the exports' index); stored fields of older versions read as they did.
 
 #include "browserfixture.h"
+#include "endoftest/storedevaluation.h"
 #include "output/exportsource.h"
 #include "output/pdfread.h"
 #include "output/reportprint.h"
 #include "output/textexport.h"
 #include "review/frmeditaravaliacao.h"
-#include "review/storedevaluation.h"
 #include "support/stricttest.h"
 
 #include <QPlainTextEdit>

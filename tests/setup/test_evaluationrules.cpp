@@ -1,7 +1,8 @@
 // The rules of the new-evaluation dialog and of the countdowns, without windows.
 
+#include "evaluationform/evaluationrules.h"
 #include "setup/countdown.h"
-#include "setup/evaluationrules.h"
+#include "setup/templatecheck.h"
 #include "support/files.h"
 #include "support/stricttest.h"
 

@@ -1,9 +1,9 @@
 // The new-evaluation dialog on a real database: its lists and linked choices, the start checks,
 // "Manter dados", and the records made on the spot.
 
+#include "evaluationform/evaluationchoices.h"
 #include "link/stationlink.h"
 #include "registries/registryfixture.h"
-#include "setup/evaluationchoices.h"
 #include "setup/frmnovaavaliacao.h"
 #include "store/settings.h"
 #include "support/files.h"

@@ -1,9 +1,9 @@
 // Every window of the evaluation set-up, filled as during use, lays out all its controls inside
 // itself and shows every caption whole (saved as PNG files when AERION_SHOTS_DIR is set).
 
+#include "evaluationform/evaluationchoices.h"
 #include "link/stationlink.h"
 #include "registries/registryfixture.h"
-#include "setup/evaluationchoices.h"
 #include "setup/frmfcrepouso.h"
 #include "setup/frminicio.h"
 #include "setup/frmnovaavaliacao.h"
