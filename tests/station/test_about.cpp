@@ -3,12 +3,13 @@
 #include "core/version.h"
 #include "registries/registryfixture.h"
 #include "station/frmsobre.h"
+#include "support/stricttest.h"
 #include "support/windowshots.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-class TestAbout : public QObject
+class TestAbout : public StrictTest
 {
     Q_OBJECT
 
@@ -16,7 +17,11 @@ private:
     std::unique_ptr<RegistryFixture> f;
 
 private slots:
-    void init() { f = std::make_unique<RegistryFixture>(); }
+    void init()
+    {
+        StrictTest::init();
+        f = std::make_unique<RegistryFixture>();
+    }
     void cleanup() { f.reset(); }
 
     void aboutShowsTheVersion()
