@@ -252,6 +252,8 @@ void TestTerminationSignals::stationFinishesTheTestFirst()
     };
     bool thresholdsStayed = false;
     bool typeStayed = false;
+    messages.answerNext(ui::MessageButton::Yes); // "Salvar Avaliação?"
+    messages.expect(QStringLiteral("Avaliação 1 foi salva com sucesso!"));
     WhenModal([&](QDialog* thresholds) {
         thresholdsStayed = takeTime(thresholds);
         WhenModal([&](QDialog* type) {

@@ -65,6 +65,7 @@ void TestObservationField::storeTest(int n, const QString& note)
     dados->Observacao = note;
     StoreSettings settings;
     settings.ic = RecordedIc;
+    m_station->messages.expect(QStringLiteral("Avaliação %1 foi salva com sucesso!").arg(dados->Avaliacao));
     QCOMPARE(StoreEvaluation(*dados, m_station->esteira, settings, m_station->services), StoreResult::Stored);
 }
 
@@ -78,6 +79,9 @@ void TestObservationField::saveIn(Window window, int n, const QString& shown,
                                   const std::optional<QString>& typed)
 {
     QString memo;
+    if (window == Window::Thresholds)
+        m_station->messages.answerNext(ui::MessageButton::Yes); // "Salvar Avaliação?"
+    m_station->messages.expect(QStringLiteral("Avaliação %1 foi salva com sucesso!").arg(n));
     ModalSteps steps({[&](QWidget* dialog) {
         auto* obs = Control<QPlainTextEdit>(dialog, "cpObs");
         memo = obs->toPlainText();

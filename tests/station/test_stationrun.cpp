@@ -109,6 +109,8 @@ void TestStationRun::novaToTheStoredEvaluation()
 
     bool thresholdsShown = false;
     bool typeAsked = false;
+    m_messages->answerNext(ui::MessageButton::Yes); // "Salvar Avaliação?"
+    m_messages->answerNext(ui::MessageButton::Yes); // "Deseja exibir a Planilha exportada?"
     WhenModal([&](QDialog* thresholds) {
         thresholdsShown = thresholds->objectName() == QStringLiteral("frmFCLimiar");
         ClickWhenEnabled(thresholds, "btConfirmar");
@@ -123,9 +125,7 @@ void TestStationRun::novaToTheStoredEvaluation()
     QVERIFY(m_window->action(QStringLiteral("Fechar"))->isEnabled());
     QCOMPARE(m_window->backupCount(), 1);
 
-    QStringList texts;
-    for (const ui::Message& message : m_messages->messages())
-        texts.append(message.text);
+    const QStringList texts = m_messages->takeTexts();
     QVERIFY2(texts.contains(QStringLiteral("Avaliação 1 foi salva com sucesso!")),
              qPrintable(texts.join(u'|')));
 

@@ -5,8 +5,9 @@
 
 void StrictTest::init()
 {
-    // Qt forgets the pattern after each test function, so it is set again before each one. The
-    // offscreen platform's notes that it cannot raise a window or pass size hints to a window
-    // manager say nothing about the program.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support )")));
+    // Qt forgets the pattern after each test function, so it is set again before each one. What
+    // the headless machine lacks says nothing about the program: the offscreen platform cannot
+    // raise a window or pass size hints to a window manager, and there is no sound card.
+    QTest::failOnWarning(QRegularExpression(
+        QStringLiteral("^(?!This plugin does not support |PulseAudioService: |No audio device detected)")));
 }
