@@ -17,6 +17,8 @@ packages=(
   dpkg-dev desktop-file-utils python3-xlib
   # benchmarks
   libbenchmark-dev
+  # the reference tool that turns real breath-by-breath tests into station records
+  python3-numpy
   # fuzz targets: clang with libFuzzer and the sanitizers' runtimes
   clang libclang-rt-dev
 )
