@@ -47,8 +47,6 @@ class Test:
         self.t = self.ve = self.vo2 = self.vco2 = self.hr = None  # s, l/min, ml/min, ml/min, bpm
         # (start in s, load, incline): km/h and % on the treadmill, W on the cycle.
         self.stages = []
-        self.exercise_start = 0.0  # the first loaded stage
-        self.graded_start = 0.0  # from here the load keeps rising
         self.exercise_end = 0.0  # the last breath before recovery (or of the file)
         self.notes = []
 
@@ -155,7 +153,6 @@ def read_treadmill_1(path):
         if (s, g) != stages[-1][1:] and when - stages[-1][0] >= 15:
             stages.append((float(when), float(s), float(g)))
     test.stages = stages
-    test.exercise_start = float(test.t[first])
     test.exercise_end = float(test.t[-1])
     test.notes.append("speed read on the belt: stages from its rising trend")
     return test
@@ -175,7 +172,6 @@ def read_treadmill_2(path):
     moving = np.nonzero(speed > 0)[0]
     keep = moving[-1] + 1
     test.stages = stages_from_setpoints(test.t[:keep], np.round(speed[:keep], 1), grade[:keep])
-    test.exercise_start = test.t[moving[0]]
     test.exercise_end = float(test.t[keep - 1])
     return test
 
@@ -192,7 +188,6 @@ def read_treadmill_3(path):
     speed = np.array([number(r["fixed_speeds"]) for r in rows])[order] * MPH
     grade = np.array([number(r["fixed_grades"]) for r in rows])[order]
     test.stages = stages_from_setpoints(test.t, np.round(speed, 1), grade)
-    test.exercise_start = 0.0
     test.exercise_end = float(test.t[-1])
     test.notes.append("no heart rate recorded")
     return test
@@ -218,7 +213,6 @@ def read_treadmill_4(path):
     speed[recovery] = 0
     grade[recovery] = 0
     test.stages = stages_from_setpoints(test.t, np.round(speed, 1), grade)
-    test.exercise_start = float(test.t[exercise[0]])
     test.exercise_end = float(test.t[exercise[-1]])
     return test
 
@@ -281,7 +275,6 @@ def cycle_ramp(test):
         t, load = t + 15, load + per_minute / 4
         stages.append((t, load, 0.0))
     test.stages = stages
-    test.exercise_start = 0.0
     test.exercise_end = float(test.t[-1])
     test.notes.append(f"no load recorded: warm-up at {first:.0f} W, ramp of {per_minute} W/min from "
                       f"{rise:.0f} s (read from VO2)")
@@ -309,7 +302,6 @@ def cycle_steps(test, seconds):
         stages.append((t, load, 0.0))
         t += seconds
     test.stages = stages
-    test.exercise_start = float(onset)
     test.exercise_end = float(test.t[-1])
     test.notes.append(f"no load recorded: {first:.0f} W from {onset:.0f} s, then {increment:+.0f} W "
                       f"every {seconds} s (read from VO2)")

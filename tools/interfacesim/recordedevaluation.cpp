@@ -71,7 +71,9 @@ std::optional<RecordedTest> ReadRecordedTest(const QString& path, QString* error
         ++lineNumber;
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        const auto bad = [&] { return fail(QStringLiteral("%1:%2: %3").arg(path).arg(lineNumber).arg(line)); };
+        const auto bad = [&] {
+            return fail(QStringLiteral("%1:%2: %3").arg(path).arg(lineNumber).arg(line));
+        };
         if (!inSamples) {
             if (line.startsWith(QLatin1String("SeqAmostra,"))) {
                 inSamples = true;
@@ -89,8 +91,7 @@ std::optional<RecordedTest> ReadRecordedTest(const QString& path, QString* error
                 ok = value == QLatin1String("E") || value == QLatin1String("C");
                 if (ok)
                     test.ergometer = value.front().toLatin1();
-            }
-            else if (key == QLatin1String("period"))
+            } else if (key == QLatin1String("period"))
                 test.samplingPeriod = value.toInt(&ok);
             else if (key == QLatin1String("mass"))
                 test.mass = value.toDouble(&ok);
