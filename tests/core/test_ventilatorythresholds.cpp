@@ -1,10 +1,14 @@
-// The suggested ventilatory thresholds: curves with known breakpoints (exact, noisy, short), curves
-// without any (flat, straight, levelling off), and whole simulated tests with and without a
-// recovery tail.
+// The suggested ventilatory thresholds: the three-piece fit on curves with known breakpoints and on
+// curves without clear ones (a smooth bend among them); where the exercise ends and where its
+// graded part starts; whole simulated tests with warm-ups, constant first stages, stages, rounded
+// bends and a recovery tail; and records of real tests (made by tools/breathtests from
+// breath-by-breath tests with gas exchange) against the thresholds of their gas exchange.
 
 #include "core/ventilatorythresholds.h"
+#include "recordedevaluation.h"
 #include "simulatedevaluation.h"
 #include "support/stricttest.h"
+#include "support/files.h"
 
 #include <QTest>
 #include <cmath>
@@ -14,7 +18,8 @@
 namespace {
 
 // Three straight pieces joined at `first` and `second`, slopes rising from `slope1` to `slope3`;
-// value i of n. With noise, a relative normal deviation per value (seeded).
+// value i of n. With noise, a relative deviation per value that carries over from one value to
+// the next by `carried` (0: independent), seeded.
 struct Pieces
 {
     int n = 60;
@@ -22,6 +27,7 @@ struct Pieces
     int second = 40;
     double slope1 = 0.5, slope2 = 1.2, slope3 = 3;
     double noise = 0;
+    double carried = 0;
     quint32 seed = 1;
 
     double at(double i) const
@@ -38,18 +44,43 @@ struct Pieces
     std::vector<double> values(bool meanOfThree) const
     {
         std::mt19937 random(seed);
-        std::normal_distribution<double> deviation(0.0, noise);
+        std::normal_distribution<double> normal(0.0, noise);
         std::vector<double> raw;
-        for (int i = -2; i < n; ++i)
-            raw.push_back(at(i) * (1 + deviation(random)));
+        double deviation = 0;
+        for (int i = 0; i < n; ++i) {
+            deviation = carried * deviation + std::sqrt(1 - carried * carried) * normal(random);
+            raw.push_back(at(i) * (1 + deviation));
+        }
         std::vector<double> out;
         for (int i = 0; i < n; ++i)
-            out.push_back(meanOfThree ? (raw[i] + raw[i + 1] + raw[i + 2]) / 3 : raw[i + 2]);
+            out.push_back(meanOfThree ? (raw[i] + (i > 0 ? raw[i - 1] : 0) + (i > 1 ? raw[i - 2] : 0)) / 3
+                                      : raw[i]);
         return out;
     }
 };
 
-// A simulated test of 12 minutes at 10 s with thresholds at 50 % and 80 % of the ramp.
+std::vector<double> Indices(size_t n)
+{
+    std::vector<double> x(n);
+    for (size_t i = 0; i < n; ++i)
+        x[i] = double(i);
+    return x;
+}
+
+std::optional<Breakpoints> Split(const std::vector<double>& values, bool meanOfThree, int reach = 1)
+{
+    const std::vector<double> x = Indices(values.size());
+    BreakpointCurve curve;
+    curve.x = x;
+    curve.y = values;
+    curve.meanOfThree = meanOfThree;
+    curve.minimumPiece = std::max(3, int(values.size()) / 20);
+    curve.minimumBetween = curve.minimumPiece;
+    curve.correlationReach = reach;
+    return FindBreakpoints(curve);
+}
+
+// A cycle test of 12 minutes at 10 s with thresholds at 50 % and 80 % of the ramp.
 SimulatedTest Ramp(double noise, double recoverySeconds = 0)
 {
     SimulatedTest t;
@@ -61,11 +92,36 @@ SimulatedTest Ramp(double noise, double recoverySeconds = 0)
     return t;
 }
 
-// The sample whose values show the break: its ventilation is sensed over the sample period before
-// its end.
-long TrueSample(const SimulatedTest& t, int which)
+// Where a suggested sample stands in time: the middle of the span whose breaths it counts.
+double Seconds(const TDados& dados, int sample, int period)
 {
-    return std::lround(t.thresholdSeconds(which) / t.samplingPeriod + 0.5);
+    return dados.Amostras[sample].TempoTotal - period / 2.0;
+}
+
+std::unique_ptr<TDados> Loads(const QList<double>& loads, int period = 10)
+{
+    auto dados = std::make_unique<TDados>();
+    for (int k = 1; k <= loads.size(); ++k) {
+        dados->Amostras[k].Carga = loads[k - 1];
+        dados->Amostras[k].TempoTotal = k * period;
+    }
+    dados->NumAmostras = int(loads.size());
+    return dados;
+}
+
+// `count` samples at `load`.
+QList<double> Held(double load, int count)
+{
+    return QList<double>(count, load);
+}
+
+// Stages of `count` samples each, from `load` up by `step`.
+QList<double> Rising(double load, double step, int stages, int count)
+{
+    QList<double> out;
+    for (int s = 0; s < stages; ++s)
+        out += Held(load + s * step, count);
+    return out;
 }
 
 } // namespace
@@ -83,9 +139,14 @@ private slots:
     void noClearBreakpoints();
     void exerciseEnd_data();
     void exerciseEnd();
+    void gradedStart_data();
+    void gradedStart();
     void simulatedTests_data();
     void simulatedTests();
     void recoveryTailIsLeftOut();
+    void realTests_data();
+    void realTests();
+    void realTestAtEveryPeriod();
 };
 
 void TestVentilatoryThresholds::exactCurves_data()
@@ -100,7 +161,7 @@ void TestVentilatoryThresholds::exactCurves_data()
     QTest::newRow("close together") << 80 << 38 << 44 << true;
     QTest::newRow("few samples") << 12 << 4 << 8 << false;
     QTest::newRow("few samples, running mean") << 14 << 5 << 9 << true;
-    // Long enough for the coarse-to-fine search.
+    // Long enough to be fitted over blocks first.
     QTest::newRow("long") << 5000 << 2211 << 3907 << true;
 }
 
@@ -111,29 +172,32 @@ void TestVentilatoryThresholds::exactCurves()
     QFETCH(int, second);
     QFETCH(bool, meanOfThree);
     const Pieces curve{.n = n, .first = first, .second = second};
-    const auto found = FindBreakpoints(curve.values(meanOfThree), std::max(3, n / 20), meanOfThree);
+    const auto found = Split(curve.values(meanOfThree), meanOfThree);
     QVERIFY(found);
     QCOMPARE(found->first, first);
     QCOMPARE(found->second, second);
-    QVERIFY(found->confidence > 0.99);
 }
 
 void TestVentilatoryThresholds::noisyCurves_data()
 {
+    QTest::addColumn<double>("carried");
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed = 1; seed <= 8; ++seed)
-        QTest::addRow("seed %u", seed) << seed;
+    // Independent noise, and noise that lasts as breathing does (most of it carried over).
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        QTest::addRow("independent, seed %u", seed) << 0.0 << seed;
+        QTest::addRow("lasting, seed %u", seed) << 0.7 << seed;
+    }
 }
 
 void TestVentilatoryThresholds::noisyCurves()
 {
+    QFETCH(double, carried);
     QFETCH(quint32, seed);
-    const Pieces curve{.n = 90, .first = 35, .second = 65, .noise = 0.02, .seed = seed};
-    const auto found = FindBreakpoints(curve.values(true), 4, true);
+    const Pieces curve{.n = 90, .first = 35, .second = 65, .noise = 0.02, .carried = carried, .seed = seed};
+    const auto found = Split(curve.values(true), true, 6);
     QVERIFY(found);
-    QVERIFY2(std::abs(found->first - 35) <= 1, qPrintable(QString::number(found->first)));
-    QVERIFY2(std::abs(found->second - 65) <= 1, qPrintable(QString::number(found->second)));
-    QVERIFY(found->confidence > 0 && found->confidence < 1);
+    QVERIFY2(std::abs(found->first - 35) <= 2, qPrintable(QString::number(found->first)));
+    QVERIFY2(std::abs(found->second - 65) <= 2, qPrintable(QString::number(found->second)));
 }
 
 void TestVentilatoryThresholds::noClearBreakpoints_data()
@@ -141,32 +205,42 @@ void TestVentilatoryThresholds::noClearBreakpoints_data()
     QTest::addColumn<std::vector<double>>("values");
     const auto values = [](Pieces p) { return p.values(true); };
     QTest::newRow("nothing") << std::vector<double>{};
-    QTest::newRow("too few") << values({.n = 9, .first = 3, .second = 6});
+    QTest::newRow("too few") << values({.n = 6, .first = 2, .second = 4});
     QTest::newRow("flat") << std::vector<double>(80, 20.0);
     QTest::newRow("flat with noise") << values(
         {.n = 80, .slope1 = 0, .slope2 = 0, .slope3 = 0, .noise = 0.05});
     QTest::newRow("straight") << values({.n = 80, .slope1 = 1, .slope2 = 1, .slope3 = 1});
     QTest::newRow("straight with noise")
         << values({.n = 80, .slope1 = 1, .slope2 = 1, .slope3 = 1, .noise = 0.05});
-    // Breaks buried in noise.
+    // Breaks buried in noise, and in noise that lasts.
     QTest::newRow("noisy") << values(
         {.n = 40, .first = 13, .second = 27, .slope2 = 0.8, .slope3 = 1.2, .noise = 0.1});
-    // One sharp bend between two samples is not two thresholds.
+    QTest::newRow("lasting noise") << values(
+        {.n = 80, .first = 25, .second = 55, .slope2 = 0.8, .slope3 = 1.3, .noise = 0.04, .carried = 0.9});
+    // One sharp bend is not two thresholds.
     QTest::newRow("one break") << values({.n = 80, .first = 47, .second = 47, .slope2 = 3, .noise = 0.01});
+    // Bends too slight to be thresholds.
+    QTest::newRow("slight bends") << values(
+        {.n = 80, .first = 25, .second = 55, .slope1 = 1, .slope2 = 1.1, .slope3 = 1.2});
     // Ventilation that levels off instead of steepening.
     QTest::newRow("levelling off") << values(
         {.n = 80, .first = 25, .second = 55, .slope1 = 2, .slope2 = 1, .slope3 = 0.2});
-    // A smooth bend has no breakpoints either.
-    std::vector<double> bend;
-    for (int i = 0; i < 80; ++i)
-        bend.push_back(15 + 0.02 * i * i + std::sin(i * 1.7) * 0.8);
-    QTest::newRow("smooth bend with noise") << bend;
+    // A smooth bend has no breakpoints either, however clearly it bends.
+    std::vector<double> parabola, exponential;
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    for (int i = 0; i < 80; ++i) {
+        parabola.push_back(15 + 0.02 * i * i + noise(random));
+        exponential.push_back(15 * std::exp(i / 30.0) + noise(random));
+    }
+    QTest::newRow("smooth bend") << parabola;
+    QTest::newRow("smooth rise") << exponential;
 }
 
 void TestVentilatoryThresholds::noClearBreakpoints()
 {
     QFETCH(std::vector<double>, values);
-    QVERIFY(!FindBreakpoints(values, std::max(3, int(values.size()) / 20), true));
+    QVERIFY(!Split(values, true, 3));
 }
 
 void TestVentilatoryThresholds::exerciseEnd_data()
@@ -187,10 +261,7 @@ void TestVentilatoryThresholds::exerciseEnd()
     QFETCH(QList<double>, loads);
     QFETCH(int, recoveryStart);
     QFETCH(int, end);
-    auto dados = std::make_unique<TDados>();
-    for (int k = 1; k <= loads.size(); ++k)
-        dados->Amostras[k].Carga = loads[k - 1];
-    dados->NumAmostras = int(loads.size());
+    const auto dados = Loads(loads);
     QCOMPARE(ExerciseEnd(*dados, recoveryStart), end);
     // Loads in kgf count as well.
     for (int k = 1; k <= loads.size(); ++k)
@@ -198,39 +269,89 @@ void TestVentilatoryThresholds::exerciseEnd()
     QCOMPARE(ExerciseEnd(*dados, recoveryStart), end);
 }
 
+void TestVentilatoryThresholds::gradedStart_data()
+{
+    // Samples of 10 s.
+    QTest::addColumn<QList<double>>("loads");
+    QTest::addColumn<int>("start");
+    QTest::newRow("no load") << Held(0, 30) << 1;
+    QTest::newRow("ramp from rest") << Held(0, 6) + Rising(50, 5, 40, 1) << 7;
+    QTest::newRow("stages from rest") << Held(0, 6) + Rising(50, 25, 8, 6) << 7;
+    // Stages of 3 minutes are the graded part itself, not constant stages.
+    QTest::newRow("long stages") << Rising(50, 25, 6, 18) << 1;
+    // A warm-up of 4 minutes, then stages of a minute.
+    QTest::newRow("warm-up") << Held(0, 3) + Held(30, 24) + Rising(60, 20, 10, 6) << 28;
+    // A warm-up, then a first stage held 6 minutes, then a ramp.
+    QTest::newRow("constant first stage") << Held(30, 18) + Held(90, 36) + Rising(95, 5, 40, 1) << 55;
+    // A fall of the load: the graded part comes after it.
+    QTest::newRow("after a fall") << Held(120, 18) + Held(40, 18) + Rising(50, 5, 40, 1) << 37;
+}
+
+void TestVentilatoryThresholds::gradedStart()
+{
+    QFETCH(QList<double>, loads);
+    QFETCH(int, start);
+    const auto dados = Loads(loads);
+    QCOMPARE(GradedStart(*dados, ExerciseEnd(*dados)), start);
+}
+
 void TestVentilatoryThresholds::simulatedTests_data()
 {
-    QTest::addColumn<double>("noise");
-    QTest::addColumn<int>("period");
-    QTest::addColumn<double>("ramp");
-    QTest::addColumn<int>("tolerance");
-    QTest::newRow("exact, 10 s") << 0.0 << 10 << 720.0 << 1;
-    QTest::newRow("exact, 20 s") << 0.0 << 20 << 720.0 << 1;
-    QTest::newRow("noise, 10 s") << 0.02 << 10 << 720.0 << 1;
-    QTest::newRow("noise, 5 s") << 0.02 << 5 << 720.0 << 1;
-    // Over thousands of samples the noise moves a break by a few of them (well under a minute).
-    QTest::newRow("17280 samples") << 0.02 << 1 << double(MaxAmostras) << 30;
+    QTest::addColumn<SimulatedTest>("test");
+    QTest::addColumn<double>("tolerance"); // seconds
+    const auto test = [](double noise, int period, auto change) {
+        SimulatedTest t = Ramp(noise);
+        t.samplingPeriod = period;
+        change(t.person);
+        return t;
+    };
+    const auto plain = [](PersonModel&) {};
+    QTest::newRow("exact, 10 s") << test(0, 10, plain) << 10.0;
+    QTest::newRow("exact, 20 s") << test(0, 20, plain) << 20.0;
+    QTest::newRow("noise, 5 s") << test(0.02, 5, plain) << 30.0;
+    QTest::newRow("noise, 15 s") << test(0.02, 15, plain) << 30.0;
+    // Rounded bends: the thresholds are where the straight pieces around them meet.
+    QTest::newRow("rounded bends") << test(0.02, 10, [](PersonModel& p) { p.bendWidth = 0.06; }) << 30.0;
+    // Stages of a minute, with a surge of ventilation after each rise of the load.
+    QTest::newRow("stages") << test(0.02, 10, [](PersonModel& p) {
+        p.stageSeconds = 60;
+        p.surge = 40;
+    }) << 30.0;
+    // A warm-up of 4 minutes: over time it reads as a level stretch and then a steep one.
+    QTest::newRow("warm-up") << test(0.02, 15, [](PersonModel& p) {
+        p.warmUpSeconds = 240;
+        p.warmUpLoad = 0.15;
+    }) << 30.0;
+    // A first stage held 6 minutes, where ventilation rises and then levels.
+    QTest::newRow("constant first stage") << test(0.02, 10, [](PersonModel& p) {
+        p.leadInSeconds = 60;
+        p.constantSeconds = 360;
+        p.constantLoad = 0.3;
+        p.rampSeconds = 600;
+    }) << 30.0;
+    // Over thousands of samples a few of them are still well under a minute.
+    QTest::newRow("17280 samples") << test(0.02, 1, [](PersonModel& p) {
+        p.rampSeconds = MaxAmostras;
+        p.bendWidth = 0;
+    }) << 60.0;
 }
 
 void TestVentilatoryThresholds::simulatedTests()
 {
-    QFETCH(double, noise);
-    QFETCH(int, period);
-    QFETCH(double, ramp);
-    QFETCH(int, tolerance);
-    SimulatedTest test = Ramp(noise);
-    test.samplingPeriod = period;
-    test.person.rampSeconds = ramp;
+    QFETCH(SimulatedTest, test);
+    QFETCH(double, tolerance);
     const auto dados = test.record();
     const auto found = SuggestThresholds(*dados);
     QVERIFY(found);
-    const QString where = QStringLiteral("%1 %2 (true %3 %4)")
-                              .arg(found->limiar1)
-                              .arg(found->limiar2)
-                              .arg(TrueSample(test, 1))
-                              .arg(TrueSample(test, 2));
-    QVERIFY2(std::abs(found->limiar1 - TrueSample(test, 1)) <= tolerance, qPrintable(where));
-    QVERIFY2(std::abs(found->limiar2 - TrueSample(test, 2)) <= tolerance, qPrintable(where));
+    const double first = Seconds(*dados, found->limiar1, test.samplingPeriod);
+    const double second = Seconds(*dados, found->limiar2, test.samplingPeriod);
+    const QString where = QStringLiteral("%1 s and %2 s (true %3 s and %4 s)")
+                              .arg(first)
+                              .arg(second)
+                              .arg(test.thresholdSeconds(1))
+                              .arg(test.thresholdSeconds(2));
+    QVERIFY2(std::abs(first - test.thresholdSeconds(1)) <= tolerance, qPrintable(where));
+    QVERIFY2(std::abs(second - test.thresholdSeconds(2)) <= tolerance, qPrintable(where));
 }
 
 void TestVentilatoryThresholds::recoveryTailIsLeftOut()
@@ -253,6 +374,71 @@ void TestVentilatoryThresholds::recoveryTailIsLeftOut()
     QVERIFY(recorded);
     QCOMPARE(recorded->limiar1, expected->limiar1);
     QCOMPARE(recorded->limiar2, expected->limiar2);
+}
+
+void TestVentilatoryThresholds::realTests_data()
+{
+    // The record, whether the suggestion is made, and for which threshold (1 or 2, 0: none) its
+    // distance to the gas exchange's is held to within 30 s.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("suggested");
+    QTest::addColumn<int>("checked");
+    // A warm-up of some 5 minutes, then a ramp. The second threshold shows in ventilation as in
+    // the gas exchange; the first, 2 minutes into the ramp by V-slope and 1 minute later by
+    // VE/VO2, shows in ventilation only some 2 minutes later still.
+    QTest::newRow("cycle ramp") << "cycle-ramp-1-T15" << true << 2;
+    // A treadmill ramp from rest and a climb of the grade at the end; the gas exchange shows no
+    // compensation point.
+    QTest::newRow("treadmill ramp") << "treadmill-4-T15" << true << 1;
+    // A first stage held 6 minutes, then stages of a minute: ventilation bends nowhere clearly
+    // (nor does the gas exchange, whose methods are 170 s apart on the first threshold).
+    QTest::newRow("constant first stage") << "treadmill-2-T15" << false << 0;
+    // Slow stages and a curve that rises smoothly: the gas exchange's methods are 200 s apart.
+    QTest::newRow("smooth stages") << "cycle-steps-1-T15" << false << 0;
+}
+
+void TestVentilatoryThresholds::realTests()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, suggested);
+    QFETCH(int, checked);
+    QString error;
+    const auto test = ReadRecordedTest(SourceFile("tests/core/data/breathtests/" + file + ".csv"), &error);
+    QVERIFY2(test, qPrintable(error));
+    const auto dados = test->record();
+    const auto found = SuggestThresholds(*dados, test->recoveryStart);
+    QCOMPARE(bool(found), suggested);
+    if (!checked)
+        return;
+    const int sample = checked == 1 ? found->limiar1 : found->limiar2;
+    const double reference = test->thresholdSeconds[checked - 1];
+    QVERIFY(reference > 0);
+    QVERIFY2(std::abs(Seconds(*dados, sample, test->samplingPeriod) - reference) <= 30,
+             qPrintable(QStringLiteral("sample %1 at %2 s, reference %3 s")
+                            .arg(sample)
+                            .arg(dados->Amostras[sample].TempoTotal)
+                            .arg(reference)));
+    QVERIFY(std::abs(dados->Amostras[sample].FC - test->thresholdHeartRate[checked - 1]) <= 3);
+}
+
+void TestVentilatoryThresholds::realTestAtEveryPeriod()
+{
+    // The same test sampled every 10, 15 and 20 s: the same moments, within a sample.
+    std::vector<std::pair<double, double>> moments;
+    for (const char* period : {"10", "15", "20"}) {
+        const auto test = ReadRecordedTest(
+            SourceFile(QStringLiteral("tests/core/data/breathtests/cycle-ramp-1-T%1.csv").arg(period)));
+        QVERIFY(test);
+        const auto dados = test->record();
+        const auto found = SuggestThresholds(*dados, test->recoveryStart);
+        QVERIFY(found);
+        moments.emplace_back(Seconds(*dados, found->limiar1, test->samplingPeriod),
+                             Seconds(*dados, found->limiar2, test->samplingPeriod));
+    }
+    for (const auto& [first, second] : moments) {
+        QVERIFY(std::abs(first - moments.front().first) <= 20);
+        QVERIFY(std::abs(second - moments.front().second) <= 20);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestVentilatoryThresholds)

@@ -87,15 +87,23 @@ int main(int argc, char* argv[])
     const QCommandLineOption leadIn(QStringLiteral("lead-in"),
                                     QStringLiteral("Seconds at rest after the readings start (0)."),
                                     QStringLiteral("SECONDS"));
+    const QCommandLineOption warmUp(
+        QStringLiteral("warm-up"),
+        QStringLiteral("Seconds of warm-up at 15 % of the maximal load before the "
+                       "graded part (0)."),
+        QStringLiteral("SECONDS"));
     const QCommandLineOption ramp(QStringLiteral("ramp"),
-                                  QStringLiteral("Seconds from rest to the maximal load (720)."),
+                                  QStringLiteral("Seconds of the graded part, to the maximal load (720)."),
                                   QStringLiteral("SECONDS"));
+    const QCommandLineOption stages(QStringLiteral("stages"),
+                                    QStringLiteral("The graded part in stages of SECONDS instead of a ramp."),
+                                    QStringLiteral("SECONDS"));
     const QCommandLineOption thresholds(
         QStringLiteral("thresholds"),
         QStringLiteral("Where the ventilation steepens, as fractions of the maximal load (0.55,0.85)."),
         QStringLiteral("FIRST,SECOND"));
     parser.addOptions({link, device, silent, noise, badChecksums, dropout, noBeats, noPulses, verbose, unplug,
-                       age, restRate, leadIn, ramp, thresholds});
+                       age, restRate, leadIn, warmUp, ramp, stages, thresholds});
     const QCommandLineOption control = CalibrationControlOption();
     parser.addOption(control);
     parser.process(app);
@@ -124,8 +132,12 @@ int main(int argc, char* argv[])
         options.person.restHeartRate = parser.value(restRate).toDouble();
     if (parser.isSet(leadIn))
         options.person.leadInSeconds = parser.value(leadIn).toDouble();
+    if (parser.isSet(warmUp) && parser.value(warmUp).toDouble() > 0)
+        options.person.warmUpSeconds = parser.value(warmUp).toDouble();
     if (parser.isSet(ramp) && parser.value(ramp).toDouble() > 0)
         options.person.rampSeconds = parser.value(ramp).toDouble();
+    if (parser.isSet(stages) && parser.value(stages).toDouble() > 0)
+        options.person.stageSeconds = parser.value(stages).toDouble();
     if (parser.isSet(thresholds)) {
         const QStringList parts = parser.value(thresholds).split(u',');
         bool firstOk = false;
