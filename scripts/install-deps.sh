@@ -17,8 +17,9 @@ packages=(
   dpkg-dev desktop-file-utils python3-xlib
   # benchmarks
   libbenchmark-dev
-  # the reference tool that turns real breath-by-breath tests into station records
-  python3-numpy
+  # the reference tool that turns real breath-by-breath tests into station records (and draws
+  # what its references rest on)
+  python3-numpy python3-matplotlib
   # fuzz targets: clang with libFuzzer and the sanitizers' runtimes
   clang libclang-rt-dev
 )

@@ -8,13 +8,15 @@ time, VE, VO2, VCO2, mostly heart rate and the load), and for each one gives:
   the treadmill, watts on the cycle ergometer);
 - the thresholds read from its gas exchange: the first by the V-slope method (the bend of VCO2
   on VO2), the respiratory compensation point by the bend of VE on VCO2, each cross-checked with
-  the ventilatory equivalents (VE/VO2 and VE/VCO2 over time);
+  the ventilatory equivalents, the excess CO2 and the end-tidal pressures over time (Reference);
 - the evaluation record the station would have kept at a sampling period of 10, 15 or 20 s.
 
   breathtests.py reference DATADIR           the table of references, with the cross-checks
   breathtests.py records DATADIR OUTDIR      one record file per test and period
+  breathtests.py plots DATADIR OUTDIR        one picture per test of what the references rest on
 
-Debian's interpreter (/usr/bin/python3) with python3-numpy and python3-openpyxl.
+Debian's interpreter (/usr/bin/python3) with python3-numpy and python3-openpyxl; the pictures
+with python3-matplotlib.
 """
 
 import csv
@@ -45,6 +47,7 @@ class Test:
         self.source = source
         self.mass = 70.0  # kg
         self.t = self.ve = self.vo2 = self.vco2 = self.hr = None  # s, l/min, ml/min, ml/min, bpm
+        self.peto2 = self.petco2 = None  # end-tidal pressures, mmHg
         # (start in s, load, incline): km/h and % on the treadmill, W on the cycle.
         self.stages = []
         self.exercise_end = 0.0  # the last breath before recovery (or of the file)
@@ -88,7 +91,7 @@ def body_mass(vo2, vo2_relative):
     return round(float(np.median(vo2[usable] / relative[usable])), 1)
 
 
-def finish(test, t, ve, vo2, vco2, hr):
+def finish(test, t, ve, vo2, vco2, hr, peto2, petco2):
     t = np.asarray(t, float)
     order = np.argsort(t, kind="stable")
     test.t = t[order] - t[order][0]
@@ -96,6 +99,8 @@ def finish(test, t, ve, vo2, vco2, hr):
     test.vo2 = np.asarray(vo2, float)[order]
     test.vco2 = np.asarray(vco2, float)[order]
     test.hr = None if hr is None else np.asarray(hr, float)[order]
+    test.peto2 = np.asarray(peto2, float)[order]
+    test.petco2 = np.asarray(petco2, float)[order]
     return order, t[order][0]
 
 
@@ -137,7 +142,8 @@ def read_treadmill_1(path):
     vo2_relative = [number(r[col["VO2"]]) for r in body]
     vo2 = [number(r[vo2_index]) for r in body]
     order, _ = finish(test, t, [number(r[col["VE BTPS"]]) for r in body], vo2,
-                      [number(r[col["VCO2"]]) for r in body], [number(r[col["HR"]]) for r in body])
+                      [number(r[col["VCO2"]]) for r in body], [number(r[col["HR"]]) for r in body],
+                      [number(r[col["PETO2"]]) for r in body], [number(r[col["PETCO2"]]) for r in body])
     test.mass = body_mass(vo2, vo2_relative)
     speed = np.array([number(r[col["Speed"]]) for r in body])[order] * MPH
     grade = np.array([number(r[col["Grade"]]) for r in body])[order]
@@ -164,7 +170,8 @@ def read_treadmill_2(path):
     t = [clock_seconds(r["time"]) for r in rows]
     vo2 = [number(r["vo2.1"]) for r in rows]
     order, _ = finish(test, t, [number(r["ve.btps"]) for r in rows], vo2,
-                      [number(r["vco2"]) for r in rows], [number(r["heartrate"]) for r in rows])
+                      [number(r["vco2"]) for r in rows], [number(r["heartrate"]) for r in rows],
+                      [number(r["peto2"]) for r in rows], [number(r["petco2"]) for r in rows])
     test.mass = body_mass(vo2, [number(r["vo2"]) for r in rows])
     speed = np.array([number(r["speed"]) for r in rows])[order] * MPH
     grade = np.array([number(r["grade"]) for r in rows])[order]
@@ -183,7 +190,8 @@ def read_treadmill_3(path):
     t = [number(r["time"]) * 60 for r in rows]
     vo2 = [number(r["vo2_abs"]) for r in rows]
     order, _ = finish(test, t, [number(r["ve.btps"]) for r in rows], vo2,
-                      [number(r["vco2"]) for r in rows], None)
+                      [number(r["vco2"]) for r in rows], None,
+                      [number(r["peto2"]) for r in rows], [number(r["petco2"]) for r in rows])
     test.mass = body_mass(vo2, [number(r["vo2"]) for r in rows])
     speed = np.array([number(r["fixed_speeds"]) for r in rows])[order] * MPH
     grade = np.array([number(r["fixed_grades"]) for r in rows])[order]
@@ -202,7 +210,8 @@ def read_treadmill_4(path):
     t = [clock_seconds(r[col["t"]]) for r in body]
     vo2 = [number(r[col["VO2"]]) for r in body]
     order, _ = finish(test, t, [number(r[col["VE"]]) for r in body], vo2,
-                      [number(r[col["VCO2"]]) for r in body], [number(r[col["HR"]]) for r in body])
+                      [number(r[col["VCO2"]]) for r in body], [number(r[col["HR"]]) for r in body],
+                      [number(r[col["PetO2"]]) for r in body], [number(r[col["PetCO2"]]) for r in body])
     test.mass = body_mass(vo2, [number(r[col["VO2/Kg"]]) for r in body])
     phase = np.array([r[col["Phase"]] for r in body])[order]
     speed = np.array([number(r[col["Speed"]]) for r in body])[order] * MPH
@@ -280,33 +289,6 @@ def cycle_ramp(test):
                       f"{rise:.0f} s (read from VO2)")
 
 
-def cycle_steps(test, seconds):
-    """Stages of `seconds` after a rest, for a test whose cart kept no load: the start of the
-    exercise, the first load, the increment and where the stages change, read from VO2."""
-    grid, vo2 = time_grid_mean(test.t, test.vo2, GRID)
-    best = None
-    for onset in np.arange(30, grid[-1] * 0.4, 2):
-        on = lagged((grid >= onset).astype(float), VO2_TAU, GRID)
-        for shift in np.arange(0, seconds, 4):
-            steps = np.where(grid < onset + shift, 0, np.floor((grid - onset - shift) / seconds) + 1)
-            misfit, beta = vo2_fit(grid, vo2, [on, lagged(steps, VO2_TAU, GRID)])
-            if best is None or misfit < best[0]:
-                best = (misfit, onset, shift, beta)
-    _, onset, shift, beta = best
-    first = watts(test, beta[0] + beta[1])
-    increment = 5.0 * round(beta[2] / VO2_PER_WATT / 5)
-    stages = [(0.0, 0.0, 0.0), (float(onset), first, 0.0)]
-    t, load = float(onset + shift), first
-    while t < test.t[-1]:
-        load += increment
-        stages.append((t, load, 0.0))
-        t += seconds
-    test.stages = stages
-    test.exercise_end = float(test.t[-1])
-    test.notes.append(f"no load recorded: {first:.0f} W from {onset:.0f} s, then {increment:+.0f} W "
-                      f"every {seconds} s (read from VO2)")
-
-
 def read_cycle_ramp_1(path):
     # The breath table starts at column J with names and units in rows 1-2; Load1 is empty.
     test = Test("cycle-ramp-1", "C", os.path.basename(path))
@@ -317,15 +299,22 @@ def read_cycle_ramp_1(path):
     t = [clock_seconds(r[col["t"]]) for r in body]
     vo2 = [number(r[col["VO2"]]) for r in body]
     finish(test, t, [number(r[col["VE"]]) for r in body], vo2, [number(r[col["VCO2"]]) for r in body],
-           [number(r[col["HR"]]) for r in body])
+           [number(r[col["HR"]]) for r in body], [number(r[col["PetO2"]]) for r in body],
+           [number(r[col["PetCO2"]]) for r in body])
     test.mass = body_mass(vo2, [number(r[col["VO2/Kg"]]) for r in body])
     cycle_ramp(test)
     return test
 
 
+# kcal a day in watts.
+WATTS_PER_KCAL_A_DAY = 4184 / 86400
+
+
 def read_cycle_steps_1(path):
     # The breath table starts under its own header row ("t", then units); the column "W" holds
-    # energy in kcal, not watts: the cart kept no load.
+    # energy in kcal, not watts. The cart kept the work rate as the gross efficiency "EFF" (%) of
+    # the energy expenditure "EU" (kcal a day): their product gives the stages to a watt or so
+    # (rest, 50 W, then 25 W more every 3 minutes).
     test = Test("cycle-steps-1", "C", os.path.basename(path))
     sheet = openpyxl.load_workbook(path, read_only=True, data_only=True).worksheets[0]
     rows = list(sheet.iter_rows(values_only=True))
@@ -334,10 +323,18 @@ def read_cycle_steps_1(path):
     body = [r for r in rows[head + 2:] if r[0] not in (None, "")]
     t = [clock_seconds(r[0]) for r in body]
     vo2 = [number(r[col["V'O2 (STPD)"]]) * 1000 for r in body]
-    finish(test, t, [number(r[col["V'E (BTPS)"]]) for r in body], vo2,
-           [number(r[col["V'CO2"]]) * 1000 for r in body], [number(r[col["HF"]]) for r in body])
+    order, _ = finish(test, t, [number(r[col["V'E (BTPS)"]]) for r in body], vo2,
+                      [number(r[col["V'CO2"]]) * 1000 for r in body], [number(r[col["HF"]]) for r in body],
+                      [number(r[col["PetO2"]]) for r in body], [number(r[col["PetCO2"]]) for r in body])
     test.mass = body_mass(vo2, [number(r[col["V'O2/kg"]]) for r in body])
-    cycle_steps(test, 150)
+    work = np.array([number(r[col["EFF"]]) / 100 * number(r[col["EU"]]) * WATTS_PER_KCAL_A_DAY
+                     for r in body])[order]
+    # Breaths without gas values carry no efficiency: the load in force before them.
+    loads = []
+    for w in work:
+        loads.append(5.0 * round(w / 5) if np.isfinite(w) else (loads[-1] if loads else 0.0))
+    test.stages = stages_from_setpoints(test.t, loads, [0.0] * len(loads))
+    test.exercise_end = float(test.t[-1])
     return test
 
 
@@ -353,78 +350,67 @@ def cost(test, load, incline):
 
 
 def graded_start(test):
-    """Where the graded part begins: the start of the first loaded stage after which the load
-    never falls before the end of the exercise."""
+    """Where the graded part begins: of the last stretch of loaded stages in which the load never
+    falls before the end of the exercise, the start of the stage after the last one held long (a
+    warm-up, a first constant stage: two minutes or more, and twice as long as the typical stage
+    after it)."""
     stages = [s for s in test.stages if s[0] <= test.exercise_end]
-    start = None
+    first = None
     for i, (t, load, incline) in enumerate(stages):
         c = cost(test, load, incline)
         if c <= 0:
-            start = None
-            continue
-        if start is None or c < cost(test, *stages[i - 1][1:]):
-            start = t
-    return start
+            first = None
+        elif first is None or c < cost(test, *stages[i - 1][1:]):
+            first = i
+    lengths = np.diff([s[0] for s in stages] + [test.exercise_end])
+    start = first
+    for i in range(first, len(stages) - 1):
+        later = lengths[i + 1:-1]  # the last stage is cut short by the end of the test
+        if len(later) and lengths[i] >= 120 and lengths[i] >= 2 * np.median(later):
+            start = i + 1
+    return stages[start][0]
 
 
 def clean_breaths(test):
-    """The breaths to use: positive values, and none that lies more than 4 local standard
-    deviations from the median of its 9 neighbours in VE, VO2 or VCO2 (coughs, swallows, sighs)."""
-    keep = (test.ve > 0) & (test.vo2 > 0) & (test.vco2 > 0)
+    """The breaths to use: positive values with a respiratory exchange ratio and an end-tidal CO2
+    a breathing person can have, and none that lies more than 4 local standard deviations from
+    the median of its 31 neighbours in VE, VO2 or VCO2, or with VE below half of it (coughs,
+    swallows, sighs, breaths held)."""
+    with np.errstate(divide="ignore", invalid="ignore"):
+        ratio = test.vco2 / test.vo2
+    keep = (test.ve > 0) & (test.vo2 > 0) & (test.vco2 > 0) & (ratio > 0.6) & (ratio < 1.6)
+    keep &= ~((test.petco2 < 20) | (test.petco2 > 60))
     for series in (test.ve, test.vo2, test.vco2):
         n = len(series)
         for i in range(n):
-            window = series[max(0, i - 4):min(n, i + 5)]
+            window = series[max(0, i - 15):min(n, i + 16)]
             median = np.median(window)
             spread = 1.4826 * np.median(np.abs(window - median))
-            if spread > 0 and abs(series[i] - median) > 4 * spread:
+            held = series is test.ve and series[i] < median / 2
+            if (spread > 0 and abs(series[i] - median) > 4 * spread) or held:
                 keep[i] = False
     return keep
 
 
-# What a join must gain, in units of the misfit of one point, to count as clear (10-s means are
-# not independent: their neighbours share breaths and breathing patterns).
-CLEAR_F = 4.0
-
-
-class Hinge:
-    """The continuous two-piece line of least squares through (x, y) that steepens at its join,
-    each piece at least a tenth of the points and six of them: the join, the slopes on either
-    side, and how much better than one straight line it fits (the F statistic of the join). A
-    join is clear when it fits at least CLEAR_F times better than the misfit of one point, and
-    its slope grows by least_change at least."""
-
-    def __init__(self, x, y, least_change=0.0):
-        self.least_change = least_change
-        order = np.argsort(x, kind="stable")
-        x, y = x[order], y[order]
-        n = len(x)
-        self.join = None
-        self.slopes = (math.nan, math.nan)
-        self.f = 0.0
-        if n < 12:
-            return
-        line = np.c_[np.ones(n), x]
-        beta, *_ = np.linalg.lstsq(line, y, rcond=None)
-        straight = float(np.sum((y - line @ beta) ** 2))
-        least = max(6, n // 10)
-        best = None
-        for j in range(least, n - least):
-            a = np.c_[line, np.maximum(x - x[j], 0)]
-            beta, *_ = np.linalg.lstsq(a, y, rcond=None)
-            e = float(np.sum((y - a @ beta) ** 2))
-            if beta[2] > 0 and (best is None or e < best[0]):
-                best = (e, float(x[j]), (float(beta[1]), float(beta[1] + beta[2])))
-        if best is not None:
-            self.join, self.slopes = best[1], best[2]
-            self.f = (straight - best[0]) / (best[0] / (n - 3)) if best[0] > 0 else math.inf
-
-    def clear(self):
-        return self.join is not None and self.f >= CLEAR_F and self.slopes[1] - self.slopes[0] >= self.least_change
-
-    def when(self, times, along):
-        """The time of a clear join, where `along` (the fitted abscissa over time) reaches it."""
-        return crossing(times, along, self.join) if self.clear() else None
+def hinge(x, y, least, least_change=0.0, falling=False, after=-math.inf, least_ratio=None):
+    """The join of the continuous two-piece line of least squares through (x, y) whose slope grows
+    at it by least_change at least (and to least_ratio times itself, when given), each piece at
+    least `least` points; None when there is none. With falling, the line whose slope falls at
+    its join (a pressure that drops); with after, only joins beyond it."""
+    order = np.argsort(x, kind="stable")
+    x, y = x[order], (-1 if falling else 1) * y[order]
+    n = len(x)
+    line = np.c_[np.ones(n), x]
+    best = None
+    for j in range(least, n - least):
+        if x[j] <= after:
+            continue
+        beta, *_ = np.linalg.lstsq(np.c_[line, np.maximum(x - x[j], 0)], y, rcond=None)
+        misfit = float(np.sum((y - np.c_[line, np.maximum(x - x[j], 0)] @ beta) ** 2))
+        steep = least_ratio is None or (beta[1] > 0 and beta[1] + beta[2] >= least_ratio * beta[1])
+        if beta[2] > least_change and steep and (best is None or misfit < best[0]):
+            best = (misfit, float(x[j]))
+    return None if best is None else best[1]
 
 
 def crossing(times, values, level):
@@ -448,35 +434,126 @@ def heart_rate_at(test, seconds):
     return float(np.median(hr[near])) if near.any() else float(np.interp(seconds, t, hr))
 
 
+# The first minutes of the graded part are left out: VCO2 follows a rise of the work more slowly
+# than VO2 (CO2 goes into the body's stores first), which bends VCO2 on VO2 where there is no
+# threshold (Beaver, Wasserman & Whipp 1986).
+SETTLING = 120.0
+# Means over 10 s of the breaths. The last seconds of the exercise are the stop, breathed out
+# hard.
+STEP = 10.0
+STOP = 10.0
+# Two methods agree when their thresholds are this close (s).
+AGREE = 60.0
+# Above the compensation point ventilation outgrows CO2 clearly: VE on VCO2 at least a quarter
+# steeper (it often doubles); a gentler bend is the wandering of breathing.
+RCP_STEEPENING = 1.25
+# Between the two, ventilation follows CO2 for a minute at least (isocapnic buffering).
+BUFFERING = 60.0
+
+
+def mean_series(test, keep):
+    """Each quantity as a mean over consecutive STEP seconds of the clean breaths, at the middle
+    of its span."""
+    out = {}
+    for name in ("ve", "vo2", "vco2", "peto2", "petco2"):
+        grid, out[name] = time_grid_mean(test.t[keep], getattr(test, name)[keep], STEP,
+                                         test.exercise_end - STOP)
+    out["t"] = grid - STEP / 2
+    return out
+
+
+def agreed(methods, pair, decisive):
+    """The threshold that a method (the first) and its checks give, or None: the method's when a
+    check agrees with it. When the method is `decisive` and finds a threshold that no check
+    confirms, None. Otherwise the mean of the checks of `pair` (a name and a list of names) when
+    the first of it and the nearest of the others agree."""
+    values = list(methods.values())
+    main, checks = values[0], [v for v in values[1:] if v is not None]
+    if main is not None and (decisive or any(abs(c - main) <= AGREE for c in checks)):
+        return main if any(abs(c - main) <= AGREE for c in checks) else None
+    first, others = pair
+    pivot = methods[first]
+    near = [methods[o] for o in others if pivot is not None and methods[o] is not None
+            and abs(methods[o] - pivot) <= AGREE]
+    return None if not near else (pivot + min(near, key=lambda c: abs(c - pivot))) / 2
+
+
 class Reference:
-    """The thresholds of one test in seconds from the record's start, with the cross-checks."""
+    """The thresholds of one test in seconds from the record's start, each by its gas-exchange
+    method and by the cross-checks, found over the graded part after its first minutes:
+
+    - the first (VT1): the bend of VCO2 on VO2 (V-slope: the slope grows by 0.1 at least, Beaver,
+      Wasserman & Whipp 1986) over the data below the compensation point; checked with VE/VO2
+      rising, with the excess CO2 (VCO2²/VO2 - VCO2, Gaskill et al. 2001), and with PETO2 rising;
+    - the respiratory compensation point (RCP): the bend of VE on VCO2, where ventilation starts
+      to outgrow CO2 (a quarter steeper at least); checked with VE/VCO2 rising and PETCO2 falling.
+
+    The V-slope fit stops at the compensation point, which is searched from BUFFERING seconds past
+    the first threshold (VE follows VCO2 in a straight line below it, so the whole graded part is
+    fitted; the checks over time, from the first threshold on): the two are found in turn until
+    they settle. A bend in the last minute of the exercise is none.
+
+    A threshold stands when its method and at least one of its checks agree (within AGREE
+    seconds): it is then the method's. The first threshold is the V-slope's (gas exchange defines
+    it, the rest follows it): when the V-slope finds a bend that no check confirms, the test does
+    not show it clearly; when the V-slope finds none, the excess CO2 (a V-slope over time) and
+    VE/VO2 rising give it when they agree (their mean). The compensation point is ventilation
+    outgrowing CO2: VE/VCO2 rising as PETCO2 falls give it when they agree and the bend of VE on
+    VCO2 is not confirmed. Else the test does not show the threshold clearly."""
 
     def __init__(self, test):
         keep = clean_breaths(test)
-        t = test.t[keep]
+        means = mean_series(test, keep)
+        self.means = means
         self.graded_start = graded_start(test)
-        begin = self.graded_start + 120
-        grid, ve = time_grid_mean(t, test.ve[keep], 10, test.exercise_end)
-        _, vo2 = time_grid_mean(t, test.vo2[keep], 10, test.exercise_end)
-        _, vco2 = time_grid_mean(t, test.vco2[keep], 10, test.exercise_end)
-        w = grid >= begin
-        middle = grid[w] - 5  # each mean belongs to the middle of its 10 s
-        ve, vo2, vco2 = ve[w], vo2[w], vco2[w]
+        least = 6
+        begin = self.begin = self.graded_start + SETTLING
+        end = test.exercise_end
+        t, ve, vo2, vco2 = means["t"], means["ve"], means["vo2"], means["vco2"]
+        used = t >= begin
+        # Joins in VO2 or VCO2 become times where the 10-s means first reach them.
+        along = means["t"] >= begin
 
-        # The first threshold by V-slope: VCO2 steepens on VO2, by at least 0.1 (Beaver,
-        # Wasserman & Whipp 1986).
-        self.vt1_fit = Hinge(vo2, vco2, least_change=0.1)
-        self.vt1 = self.vt1_fit.when(middle, vo2)
-        # The respiratory compensation point above it: VE, which follows VCO2 up to there,
-        # steepens on VCO2.
-        above = middle >= (self.vt1 if self.vt1 is not None else middle[0])
-        self.rcp_fit = Hinge(vco2[above], ve[above])
-        self.rcp = self.rcp_fit.when(middle[above], vco2[above])
-        # The equivalents over time: VE/VO2 starts rising at the first threshold (VE/VCO2 not
-        # yet), VE/VCO2 at the compensation point.
-        below = middle <= (self.rcp if self.rcp is not None else middle[-1])
-        self.vt1_equivalents = Hinge(middle[below], (ve / vo2)[below]).when(middle[below], middle[below])
-        self.rcp_equivalents = Hinge(middle[above], (ve / vco2)[above]).when(middle[above], middle[above])
+        def when(join, quantity):
+            if join is None:
+                return None
+            found = crossing(means["t"][along], means[quantity][along], join)
+            return found if found <= end - 60 else None
+
+        def over_time(values, part, falling=False, after=-math.inf):
+            join = hinge(t[part], values[part], least, falling=falling, after=after)
+            return join if join is not None and join <= end - 60 else None
+
+        vt1 = rcp = None
+        limit = end
+        for _ in range(10):
+            below = used & (t <= limit)
+            vt1_next = when(hinge(vo2[below], vco2[below], least, least_change=0.1), "vo2")
+            buffered = -math.inf if vt1_next is None else float(
+                np.interp(vt1_next + BUFFERING, means["t"], means["vco2"]))
+            rcp_next = when(hinge(vco2[used], ve[used], least, after=buffered, least_ratio=RCP_STEEPENING),
+                            "vco2")
+            limit_next = end if rcp_next is None else rcp_next
+            settled = (vt1_next, rcp_next, limit_next) == (vt1, rcp, limit)
+            vt1, rcp, limit = vt1_next, rcp_next, limit_next
+            if settled:
+                break
+        below = used & (t <= limit)
+        above = used & (t >= (begin if vt1 is None else vt1))
+        buffered = begin if vt1 is None else vt1 + BUFFERING
+        self.vt1_methods = {
+            "V-slope": vt1,
+            "VE/VO2": over_time(ve / vo2, below),
+            "excess CO2": over_time(vco2 ** 2 / vo2 - vco2, below),
+            "PETO2": over_time(means["peto2"], below),
+        }
+        self.rcp_methods = {
+            "VE-VCO2": rcp,
+            "VE/VCO2": over_time(ve / vco2, above, after=buffered),
+            "PETCO2": over_time(means["petco2"], above, falling=True, after=buffered),
+        }
+        self.vt1 = agreed(self.vt1_methods, ("excess CO2", ["VE/VO2"]), decisive=True)
+        self.rcp = agreed(self.rcp_methods, ("VE/VCO2", ["PETCO2"]), decisive=False)
         self.vt1_hr = None if self.vt1 is None else heart_rate_at(test, self.vt1)
         self.rcp_hr = None if self.rcp is None else heart_rate_at(test, self.rcp)
 
@@ -557,22 +634,69 @@ def seconds_text(value):
 
 
 def report(tests):
-    """The table of references, one line a test, with where the methods disagree."""
-    print("test           graded   end | VT1 V-slope  VE/VO2 (bpm) | RCP VE-VCO2  VE/VCO2 (bpm) | disagreements")
+    """The table of references, one line a threshold: each method, the reference and the heart
+    rate there, and the methods that disagree with it."""
+    print("test           graded  end | threshold: methods (s)                                "
+          "| reference (bpm) | disagreements")
     for test in tests:
         r = Reference(test)
-        notes = []
-        for name, main, check in (("VT1", r.vt1, r.vt1_equivalents), ("RCP", r.rcp, r.rcp_equivalents)):
-            if main is None or check is None:
-                if main is not None or check is not None:
-                    notes.append(f"{name} found by one method only")
-            elif abs(main - check) > 45:
-                notes.append(f"{name} {check - main:+.0f} s by the equivalents")
-        hr = lambda v: "  -" if v is None else f"{v:3.0f}"
-        print(f"{test.name:14s} {r.graded_start:5.0f} {test.exercise_end:5.0f} |"
-              f"       {seconds_text(r.vt1)}   {seconds_text(r.vt1_equivalents)} ({hr(r.vt1_hr)}) |"
-              f"       {seconds_text(r.rcp)}   {seconds_text(r.rcp_equivalents)} ({hr(r.rcp_hr)}) | "
-              + "; ".join(notes + test.notes))
+        for name, methods, value, hr in (("VT1", r.vt1_methods, r.vt1, r.vt1_hr),
+                                         ("RCP", r.rcp_methods, r.rcp, r.rcp_hr)):
+            found = "  ".join(f"{m} {seconds_text(v)}" for m, v in methods.items())
+            notes = [f"{m} {v - value:+.0f} s" for m, v in methods.items()
+                     if value is not None and v is not None and abs(v - value) > AGREE]
+            if value is None:
+                notes.append("no clear threshold")
+            heart = "  -" if hr is None else f"{hr:3.0f}"
+            head = f"{test.name:14s} {r.graded_start:5.0f} {test.exercise_end:5.0f}" if name == "VT1" else " " * 26
+            print(f"{head} | {name}: {found:54s} | {seconds_text(value)} ({heart})     | " + "; ".join(notes))
+        for note in test.notes:
+            print(" " * 27 + "| " + note)
+
+
+def plot(test, folder):
+    """One picture of a test: VCO2 on VO2 and VE on VCO2 over the graded part after its first
+    minutes (colour: time), the ventilatory equivalents and the end-tidal pressures over time,
+    with each method's threshold (thin) and the references (thick)."""
+    import matplotlib
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    r = Reference(test)
+    m = r.means
+    used = m["t"] >= r.begin
+    figure, axes = plt.subplots(2, 2, figsize=(16, 11))
+    for axis, (x, y, title) in zip(axes[0], (("vo2", "vco2", "VCO2 on VO2 (ml/min)"),
+                                             ("vco2", "ve", "VE (l/min) on VCO2 (ml/min)"))):
+        dots = axis.scatter(m[x][used], m[y][used], c=m["t"][used], s=12, cmap="viridis")
+        figure.colorbar(dots, ax=axis, label="s")
+        axis.set_title(f"{test.name}: {title}")
+    late = m["t"] >= r.graded_start
+    axes[1, 0].plot(m["t"][late], (m["ve"] / m["vo2"] * 1000)[late], "b.-", lw=0.6, label="VE/VO2")
+    axes[1, 0].plot(m["t"][late], (m["ve"] / m["vco2"] * 1000)[late], "r.-", lw=0.6, label="VE/VCO2")
+    axes[1, 0].set_title("ventilatory equivalents")
+    axes[1, 1].plot(m["t"][late], m["peto2"][late], "b.-", lw=0.6, label="PETO2")
+    twin = axes[1, 1].twinx()
+    twin.plot(m["t"][late], m["petco2"][late], "r.-", lw=0.6, label="PETCO2")
+    axes[1, 1].set_title("PETO2 (blue, left) and PETCO2 (red, right), mmHg")
+    for axis in axes[1]:
+        axis.axvspan(r.graded_start, r.begin, color="0.9")
+        for methods, value, colour in ((r.vt1_methods, r.vt1, "orange"), (r.rcp_methods, r.rcp, "purple")):
+            for found in methods.values():
+                if found is not None:
+                    axis.axvline(found, color=colour, lw=0.6, ls=":")
+            if value is not None:
+                axis.axvline(value, color=colour, lw=2)
+        axis.set_xlabel("s")
+    axes[1, 0].legend()
+    for axis in axes.flat:
+        axis.grid(alpha=0.3)
+    figure.tight_layout()
+    path = os.path.join(folder, f"{test.name}.png")
+    figure.savefig(path, dpi=70)
+    plt.close(figure)
+    return path
 
 
 def main(arguments):
@@ -584,6 +708,10 @@ def main(arguments):
             reference = Reference(test)
             for period in PERIODS:
                 print(write_record(test, reference, period, arguments[2]))
+    elif len(arguments) == 3 and arguments[0] == "plots":
+        os.makedirs(arguments[2], exist_ok=True)
+        for test in read_all(arguments[1]):
+            print(plot(test, arguments[2]))
     else:
         sys.exit(__doc__)
 
