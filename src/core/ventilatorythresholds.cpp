@@ -1,74 +1,77 @@
-// The thresholds are found as in the ventilatory-threshold literature: ventilation is fitted by
-// three straight pieces joined end to end (a continuous piecewise-linear least-squares fit,
-// Hudson 1966, J Am Stat Assoc 61:1097), the joins searched over every pair of positions; the two
-// joins are the thresholds (Orr, Green, Hughson & Bennett 1982, J Appl Physiol 52:1349; the
-// three-segment model of Santos & Giannella-Neto 2004, Eur J Appl Physiol 93:315).
+// The thresholds are the joins of a continuous three-piece straight-line fit of least squares
+// (Hudson 1966, J Am Stat Assoc 61:1097; the segmented regression of ventilation of Orr, Green,
+// Hughson & Bennett 1982, J Appl Physiol 52:1349, with the two breakpoints of the three-segment
+// model compared by Santos & Giannella-Neto 2004, Eur J Appl Physiol 93:315). How a record is
+// read:
 //
-// What real tests add:
-// - Ventilation is driven by the work the body does, not by the clock: it is taken against the
-//   VO2 of the load (which the samples carry), followed with the lag of the body. A warm-up or a
-//   first stage held for minutes then gathers at one place of the curve instead of drawing a
-//   level stretch that a fit over time takes for a bend; stages and ramps look alike.
-// - Only the graded part counts, and only once the body has settled into it: the jump into it
-//   shows as a steep start that is no threshold.
-// - Breathing wanders: neighbouring samples share its pattern, the surge after each rise of the
-//   load and the running mean of three. Each join is judged by its own change of slope, which
-//   must be as large as at a threshold and clear of a standard error that allows for that
-//   correlation (Newey & West 1987, Econometrica 55:703), and the fit must place it: when other
-//   places fit nearly as well (a smooth bend, a bend the noise could move), there is no
-//   suggestion. A wrong mark costs more than none.
+// - Only the graded part counts, once ventilation has settled into it: a warm-up, a first stage
+//   held for minutes and the jump into the graded part would otherwise read as bends. Ventilation
+//   settles into a rising load within some three of its time constants (about a minute each).
+// - The effort ends where the load stops rising or recovery starts; a last sample or two whose
+//   ventilation already falls hold the stop.
+// - Ramps and stages of a minute or so are read over time, VE as what it is: the running mean of
+//   the last three raw values, so that a test gives the same moments at every sampling period.
+//   Stages of two minutes or more (a step test) are read as a physiologist reads them: each
+//   stage's last minute, when ventilation has settled, against the VO2 the stage asks for.
+// - Both bends must steepen ventilation clearly: by a quarter at least, and each by more than
+//   three standard errors of its change of slope, with the noise of breathing lasting from one
+//   value to the next. A wrong mark costs more than none.
+//
+// Speed: with running sums of 1, x, x², y and xy from each position to the end, every fit is a
+// 4 x 4 system built in constant time. Short curves are searched pair by pair; long ones on a
+// coarse grid first and then ever finer around the best few pairs.
 
 #include "core/ventilatorythresholds.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 namespace {
 
-// Ventilation follows a change of the work with a time constant of about a minute.
-constexpr double BodyLagSeconds = 60;
-// How long the body takes to settle into the graded part before its bends mean anything.
-constexpr double SettlingSeconds = 120;
+// Fewer pairs than this are all tried; above it the search goes from coarse to fine.
+constexpr long long ExhaustivePairs = 40000;
+constexpr int CoarsePoints = 200;
+constexpr int CandidatesRefined = 4;
+// Joins are placed to a quarter of a step in the end.
+constexpr double FineStep = 0.25;
+
+constexpr double SettlingSeconds = 180;
+// Each piece of a fit over time spans half a minute at least (a test may end soon after the
+// compensation point).
+constexpr double MinimumPieceSeconds = 30;
+// Each piece of a step test spans two stages at least.
+constexpr int MinimumPieceStages = 2;
+// Stages this long make a step test.
+constexpr double StepStageSeconds = 120;
+// The part of a stage in which ventilation has settled.
+constexpr double SettledSeconds = 60;
+// A threshold steepens ventilation by this factor at least.
+constexpr double MinimumSteepening = 1.25;
+// And its change of slope is this many standard errors at least: a join placed where it fits best
+// needs more than one placed beforehand (some 3 for a search over the middle of a curve, Andrews
+// 1993, Econometrica 61:821).
+constexpr double MinimumCertainty = 3;
+// And the pieces fit better than a smooth bend (a parabola) by more than the noise would make
+// them: the 95 % point of chi-square with one degree of freedom, in the noise's variances.
+constexpr double MinimumGainOverSmooth = 3.84;
+// Residuals this alike from one value to the next are taken as this alike at most.
+constexpr double MaximumCorrelation = 0.95;
 // A stage held this long, and twice as long as the stages after it, is a warm-up or a first
 // constant stage, not part of the graded exercise.
 constexpr double LongStageSeconds = 150;
-// The pieces of ventilation below the first threshold and above the second span at least this
-// long (the second often comes in the last minute of a test), and the buffering between the
-// thresholds lasts at least a couple of minutes: two joins closer than that are one rounded bend.
-constexpr double MinimumPieceSeconds = 30;
-constexpr double MinimumBetweenSeconds = 120;
-// How long the noise of ventilation stays alike: the breathing pattern, the surge after a rise of
-// the load and the running mean of three.
-constexpr double CorrelationSeconds = 90;
-// A threshold is suggested only when the fit places it to within this share of the graded
-// exercise's work either way.
-constexpr double SpreadShare = 0.1;
-// A join must steepen the curve by this many of its standard errors, and by this share at
-// least: past each threshold ventilation rises a good deal faster for the same work (past the
-// first, VCO2 outgrows VO2 by some 30 to 50 %; past the second, ventilation outgrows VCO2).
-constexpr double MinimumSlopeChange = 3;
-constexpr double MinimumSteepening = 1.3;
-// The places a join could take: those whose fit is worse than the best by less than this many
-// times the (correlated) noise of one value; about the 95 % bound of a placement.
-constexpr double PlacementBound = 4;
-// Longer curves are fitted over blocks of values, so that the search stays quick.
-constexpr int MaximumRows = 200;
+// The last samples whose ventilation falls are left out, up to this long.
+constexpr double StopSeconds = 60;
 
-double Sum(const std::vector<double>& a, const std::vector<double>& b)
-{
-    double s = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        s += a[i] * b[i];
-    return s;
-}
+template <size_t P> using Matrix = std::array<std::array<double, P>, P>;
+template <size_t P> using Vector = std::array<double, P>;
 
-// Cholesky of a symmetric positive-definite system; false when it is (nearly) singular.
-template <int P> bool Cholesky(const double (&g)[P][P], double (&l)[P][P])
+// Cholesky factor of a symmetric positive-definite system; false when it is (nearly) singular.
+template <size_t P> bool Cholesky(const Matrix<P>& g, Matrix<P>& l)
 {
-    for (int i = 0; i < P; ++i)
+    l = {};
+    for (int i = 0; i < int(P); ++i)
         for (int j = 0; j <= i; ++j) {
             double s = g[i][j];
             for (int k = 0; k < j; ++k)
@@ -84,248 +87,295 @@ template <int P> bool Cholesky(const double (&g)[P][P], double (&l)[P][P])
     return true;
 }
 
-// With L of a Cholesky factor: L z = v, then Lᵀ w = z, each in place.
-template <int P> void Forward(const double (&l)[P][P], double (&v)[P])
+// The solution of l lᵀ b = r, and into z the intermediate lᵀ b (its squares sum to what a fit
+// explains).
+template <size_t P> Vector<P> Solve(const Matrix<P>& l, const Vector<P>& r, Vector<P>& z)
 {
-    for (int i = 0; i < P; ++i) {
+    Vector<P> b{};
+    for (int i = 0; i < int(P); ++i) {
+        double s = r[i];
         for (int k = 0; k < i; ++k)
-            v[i] -= l[i][k] * v[k];
-        v[i] /= l[i][i];
+            s -= l[i][k] * z[k];
+        z[i] = s / l[i][i];
     }
-}
-
-template <int P> void Back(const double (&l)[P][P], double (&v)[P])
-{
-    for (int i = P - 1; i >= 0; --i) {
-        for (int k = i + 1; k < P; ++k)
-            v[i] -= l[k][i] * v[k];
-        v[i] /= l[i][i];
+    for (int i = int(P) - 1; i >= 0; --i) {
+        double s = z[i];
+        for (int k = i + 1; k < int(P); ++k)
+            s -= l[k][i] * b[k];
+        b[i] = s / l[i][i];
     }
+    return b;
 }
 
-// Solves L Lᵀ w = v in place.
-template <int P> void Solve(const double (&l)[P][P], double (&v)[P])
+// What a fit leaves of the total yy, from the intermediate z of its solution.
+template <size_t P> double Unexplained(const Vector<P>& z, double yy)
 {
-    Forward(l, v);
-    Back(l, v);
+    double explained = 0;
+    for (double e : z)
+        explained += e * e;
+    return std::max(0.0, yy - explained);
 }
 
-// The least squares of the curve on a level, a slope and one hinge per join, (x - join)+, with
-// the rows either single values or means of blocks of them, and every column taken through the
-// running mean of three when the values are.
-class PieceFit
+// The misfit of least squares of the normal equations g b = r, of a total yy.
+template <size_t P> double Misfit(const Matrix<P>& g, const Vector<P>& r, double yy)
+{
+    Matrix<P> l;
+    if (!Cholesky(g, l))
+        return std::numeric_limits<double>::infinity();
+    Vector<P> z{};
+    Solve(l, r, z);
+    return Unexplained(z, yy);
+}
+
+// A fit with two joins: level, slope and the change of slope at each join (per unit of the
+// positions scaled to 0..1), and the Cholesky factor of its normal equations.
+struct Fit
+{
+    double misfit = std::numeric_limits<double>::infinity();
+    Vector<4> beta{};
+    Matrix<4> l{};
+};
+
+// Least squares of values at positions u (x scaled to 0..1) against 1, u and one "hinge" per
+// join: a line that is 0 up to the join and rises from it, (u - join)+. Joins may lie between
+// positions. When the values are running means of the last three (meanOfThree, equally spaced),
+// each hinge is taken through the same mean: a hinge one step later, with what the mean makes of
+// the bend at the two positions after the join added.
+class SegmentFit
 {
 public:
-    explicit PieceFit(const BreakpointCurve& c)
-        : m_curve(c), m_count(int(c.x.size()) - c.first),
-          m_block(std::max(1, (m_count + MaximumRows - 1) / MaximumRows)),
-          m_rows((m_count + m_block - 1) / m_block)
+    SegmentFit(std::span<const double> x, std::span<const double> values, bool meanOfThree)
+        : m_n(int(values.size())), m_meanOfThree(meanOfThree), m_u(m_n), m_c(m_n + 1), m_x(m_n + 1),
+          m_xx(m_n + 1), m_y(m_n + 1), m_xy(m_n + 1), m_values(m_n)
     {
-        m_one = rows([](double) { return 1.0; });
-        m_x = rows([](double x) { return x; });
-        // The range of x that each row's values draw on (its indices and the two before them).
-        m_lowest.resize(m_rows);
-        m_highest.resize(m_rows);
-        for (int row = 0; row < m_rows; ++row) {
-            const int begin = c.first + row * m_block;
-            const int from = c.meanOfThree ? std::max(0, begin - 2) : begin;
-            const auto [low, high] =
-                std::minmax_element(c.x.begin() + from, c.x.begin() + begin + rowSize(row));
-            m_lowest[row] = *low;
-            m_highest[row] = *high;
+        const double span = x.back() - x.front();
+        for (double v : values)
+            m_mean += v / m_n;
+        // Sums from position i to the end.
+        for (int i = m_n - 1; i >= 0; --i) {
+            const double u = (x[i] - x.front()) / span;
+            const double y = values[i] - m_mean;
+            m_u[i] = u;
+            m_values[i] = y;
+            m_c[i] = m_c[i + 1] + 1;
+            m_x[i] = m_x[i + 1] + u;
+            m_xx[i] = m_xx[i + 1] + u * u;
+            m_y[i] = m_y[i + 1] + y;
+            m_xy[i] = m_xy[i + 1] + u * y;
+            m_yy += y * y;
+            m_xxx += u * u * u;
+            m_xxxx += u * u * u * u;
+            m_xxy += u * u * y;
         }
-        m_y.assign(m_rows, 0);
-        for (int row = 0; row < m_rows; ++row) {
-            for (int i = 0; i < rowSize(row); ++i)
-                m_y[row] += c.y[c.first + row * m_block + i];
-            m_y[row] /= rowSize(row);
-        }
-        m_oneOne = Sum(m_one, m_one);
-        m_oneX = Sum(m_one, m_x);
-        m_xX = Sum(m_x, m_x);
-        m_oneY = Sum(m_one, m_y);
-        m_xY = Sum(m_x, m_y);
-        m_yY = Sum(m_y, m_y);
+        m_step = m_n > 1 ? m_u[1] : 1;
     }
 
-    // Indices per row.
-    int block() const { return m_block; }
+    // The fit with joins at a < b (positions).
+    Fit withJoins(double a, double b) const
+    {
+        const Hinge ha = hinge(a);
+        const Hinge hb = hinge(b);
+        const double both = products(ha, hb);
+        const Matrix<4> g = {{
+            {m_c[0], m_x[0], ha.sum, hb.sum},
+            {m_x[0], m_xx[0], ha.xSum, hb.xSum},
+            {ha.sum, ha.xSum, ha.squares, both},
+            {hb.sum, hb.xSum, both, hb.squares},
+        }};
+        Fit f;
+        if (!Cholesky(g, f.l))
+            return f;
+        Vector<4> z{};
+        f.beta = Solve<4>(f.l, {m_y[0], m_xy[0], ha.ySum, hb.ySum}, z);
+        f.misfit = Unexplained(z, m_yy);
+        return f;
+    }
 
+    // How alike the residuals of a fit are from one value to the next (0 to MaximumCorrelation).
+    double residualCorrelation(double a, double b, const Fit& f) const
+    {
+        const Hinge ha = hinge(a);
+        const Hinge hb = hinge(b);
+        double same = 0, squares = 0, before = 0;
+        for (int i = 0; i < m_n; ++i) {
+            const double fitted =
+                f.beta[0] + f.beta[1] * m_u[i] + f.beta[2] * value(ha, i) + f.beta[3] * value(hb, i);
+            const double e = m_values[i] - fitted;
+            if (i > 0)
+                same += e * before;
+            squares += e * e;
+            before = e;
+        }
+        return squares > 0 ? std::clamp(same / squares, 0.0, MaximumCorrelation) : 0.0;
+    }
+
+    // The misfit of a parabola: a smooth bend, without joins.
+    double parabola() const
+    {
+        const Matrix<3> g = {{{m_c[0], m_x[0], m_xx[0]}, {m_x[0], m_xx[0], m_xxx}, {m_xx[0], m_xxx, m_xxxx}}};
+        return Misfit<3>(g, {m_y[0], m_xy[0], m_xxy}, m_yy);
+    }
+
+private:
+    // A line rising from 0 at u = t, counted from position `from` on, plus `extra` at up to two
+    // positions; with its sums.
     struct Hinge
     {
-        std::vector<double> column;
-        double one = 0, x = 0, y = 0, squares = 0;
+        int from = 0;
+        double t = 0;
+        int points = 0;
+        std::array<int, 2> point{};
+        std::array<double, 2> extra{};
+        double sum = 0, xSum = 0, ySum = 0, squares = 0;
     };
 
     Hinge hinge(double join) const
     {
+        const int j = std::clamp(int(std::floor(join)), 0, m_n - 1);
+        const double f = join - j;
         Hinge h;
-        // Rows wholly on one side of the join cost nothing to compute: their means of 0, or of
-        // x - join, are known.
-        h.column.resize(m_rows);
-        for (int row = 0; row < m_rows; ++row) {
-            if (m_highest[row] <= join)
-                h.column[row] = 0;
-            else if (m_lowest[row] >= join)
-                h.column[row] = m_x[row] - join * m_one[row];
-            else
-                h.column[row] = rowMean(row, [join](double x) { return std::max(x - join, 0.0); });
+        if (m_meanOfThree) {
+            // The mean of the bent line over i - 2 .. i: a third of its rise at j + 1, then the
+            // line one step later (with f / 3 more at j + 2, where it has just begun).
+            h.from = j + 2;
+            h.t = (join + 1) * m_step;
+            for (const auto& [at, extra] : {std::pair{j + 1, (1 - f) / 3 * m_step}, {j + 2, f / 3 * m_step}})
+                if (at >= 0 && at < m_n && extra != 0) {
+                    h.point[h.points] = at;
+                    h.extra[h.points++] = extra;
+                }
+        } else {
+            h.from = j + 1;
+            h.t = j + 1 < m_n ? m_u[j] + f * (m_u[j + 1] - m_u[j]) : m_u[j];
         }
-        h.one = Sum(m_one, h.column);
-        h.x = Sum(m_x, h.column);
-        h.y = Sum(m_y, h.column);
-        h.squares = Sum(h.column, h.column);
+        h.from = std::clamp(h.from, 0, m_n);
+        h.sum = m_x[h.from] - h.t * m_c[h.from];
+        h.xSum = m_xx[h.from] - h.t * m_x[h.from];
+        h.ySum = m_xy[h.from] - h.t * m_y[h.from];
+        for (int p = 0; p < h.points; ++p) {
+            h.sum += h.extra[p];
+            h.xSum += h.extra[p] * m_u[h.point[p]];
+            h.ySum += h.extra[p] * m_values[h.point[p]];
+        }
+        h.squares = products(h, h);
         return h;
     }
 
-    struct Result
+    double line(const Hinge& h, int i) const { return i >= h.from ? m_u[i] - h.t : 0; }
+    double value(const Hinge& h, int i) const
     {
-        double misfit = std::numeric_limits<double>::infinity();
-        std::array<double, 4> beta{};
-    };
-
-    // The fit with joins a and b whose hinges' products are `both`.
-    Result fit(const Hinge& a, const Hinge& b, double both) const
-    {
-        double l[4][4] = {};
-        Result r;
-        if (!factor(a, b, both, l))
-            return r;
-        // What the fit explains is the squared length of the forward half of the solution.
-        double v[4] = {m_oneY, m_xY, a.y, b.y};
-        Forward(l, v);
-        double explained = 0;
-        for (double e : v)
-            explained += e * e;
-        Back(l, v);
-        r.misfit = std::max(0.0, m_yY - explained);
-        std::copy(std::begin(v), std::end(v), r.beta.begin());
-        return r;
+        double v = line(h, i);
+        for (int p = 0; p < h.points; ++p)
+            if (h.point[p] == i)
+                v += h.extra[p];
+        return v;
     }
 
-    // The standard errors of the two changes of slope at the fit with joins a and b, allowing
-    // for noise alike over `reach` rows (Bartlett weights), and the factor by which that
-    // correlation widens the noise of one row.
-    struct Errors
+    // The sum of the products of two hinges: their lines where both rise, then what the extras
+    // change at their positions.
+    double products(const Hinge& h, const Hinge& k) const
     {
-        double first = 0, second = 0, widening = 1, variance = 0;
-    };
-    Errors errors(const Hinge& a, const Hinge& b, double both, const Result& r, int reach) const
-    {
-        double l[4][4] = {};
-        factor(a, b, both, l);
-        // Each row's residual, and its share in the slopes' errors: a residual counts the more
-        // the more its row alone decides the fit (as at the end of a short last piece), by one
-        // over one less its leverage (MacKinnon & White 1985, J Econometrics 29:305).
-        std::vector<std::array<double, 4>> u(m_rows);
-        std::vector<double> e(m_rows);
-        for (int i = 0; i < m_rows; ++i) {
-            const double row[4] = {m_one[i], m_x[i], a.column[i], b.column[i]};
-            double fitted = 0;
-            for (int k = 0; k < 4; ++k)
-                fitted += r.beta[k] * row[k];
-            e[i] = m_y[i] - fitted;
-            double v[4];
-            std::copy(std::begin(row), std::end(row), v);
-            Solve(l, v);
-            double leverage = 0;
-            for (int k = 0; k < 4; ++k)
-                leverage += row[k] * v[k];
-            const double weighted = e[i] / std::max(1 - leverage, 0.05);
-            for (int k = 0; k < 4; ++k)
-                u[i][k] = row[k] * weighted;
-        }
-        double s[4][4] = {};
-        double gamma0 = 0, longRun = 0;
-        for (int lag = 0; lag <= reach && lag < m_rows; ++lag) {
-            const double w = lag == 0 ? 1 : 1 - double(lag) / (reach + 1);
-            double gamma = 0;
-            for (int i = lag; i < m_rows; ++i) {
-                gamma += e[i] * e[i - lag];
-                for (int p = 0; p < 4; ++p)
-                    for (int q = 0; q < 4; ++q)
-                        s[p][q] += w * (lag == 0 ? u[i][p] * u[i][q]
-                                                 : u[i][p] * u[i - lag][q] + u[i - lag][p] * u[i][q]);
+        const int from = std::max(h.from, k.from);
+        double sum = m_xx[from] - (h.t + k.t) * m_x[from] + h.t * k.t * m_c[from];
+        std::array<int, 4> seen{};
+        int count = 0;
+        for (const Hinge* owner : {&h, &k})
+            for (int p = 0; p < owner->points; ++p) {
+                const int i = owner->point[p];
+                if (std::find(seen.begin(), seen.begin() + count, i) != seen.begin() + count)
+                    continue;
+                seen[count++] = i;
+                sum += value(h, i) * value(k, i) - line(h, i) * line(k, i);
             }
-            if (lag == 0)
-                gamma0 = gamma;
-            longRun += (lag == 0 ? 1 : 2 * w) * gamma;
-        }
-        // (XᵀX)⁻¹ S (XᵀX)⁻¹ for the two hinge coefficients only.
-        Errors out;
-        double inverse[4][4];
-        for (int c = 0; c < 4; ++c) {
-            double v[4] = {0, 0, 0, 0};
-            v[c] = 1;
-            Solve(l, v);
-            for (int k = 0; k < 4; ++k)
-                inverse[k][c] = v[k];
-        }
-        const auto variance = [&](int k) {
-            double total = 0;
-            for (int p = 0; p < 4; ++p)
-                for (int q = 0; q < 4; ++q)
-                    total += inverse[k][p] * s[p][q] * inverse[q][k];
-            return std::max(total, 0.0);
-        };
-        out.first = std::sqrt(variance(2));
-        out.second = std::sqrt(variance(3));
-        out.widening = gamma0 > 0 ? std::max(1.0, longRun / gamma0) : 1.0;
-        out.variance = m_rows > 6 ? r.misfit / (m_rows - 6) : 0;
-        return out;
+        return sum;
     }
 
-private:
-    // The Cholesky factor of the normal equations with joins a and b; false when singular.
-    bool factor(const Hinge& a, const Hinge& b, double both, double (&l)[4][4]) const
-    {
-        const double g[4][4] = {
-            {m_oneOne, m_oneX, a.one, b.one},
-            {m_oneX, m_xX, a.x, b.x},
-            {a.one, a.x, a.squares, both},
-            {b.one, b.x, both, b.squares},
-        };
-        return Cholesky(g, l);
-    }
-
-    // Per row, the mean of f over its indices, each taken through the running mean of three.
-    template <class F> std::vector<double> rows(F f) const
-    {
-        std::vector<double> out(m_rows);
-        for (int row = 0; row < m_rows; ++row)
-            out[row] = rowMean(row, f);
-        return out;
-    }
-    template <class F> double rowMean(int row, F f) const
-    {
-        const std::span<const double> x = m_curve.x;
-        const int begin = m_curve.first + row * m_block;
-        const int stop = begin + rowSize(row);
-        double before = begin >= 1 ? f(x[begin - 1]) : 0.0;
-        double earlier = begin >= 2 ? f(x[begin - 2]) : 0.0;
-        double sum = 0;
-        for (int i = begin; i < stop; ++i) {
-            const double now = f(x[i]);
-            sum += m_curve.meanOfThree ? (now + before + earlier) / 3 : now;
-            earlier = before;
-            before = now;
-        }
-        return sum / (stop - begin);
-    }
-
-    int rowSize(int row) const { return std::min(m_block, m_count - row * m_block); }
-
-    const BreakpointCurve& m_curve;
-    int m_count;
-    int m_block;
-    int m_rows;
-    std::vector<double> m_one, m_x, m_y, m_lowest, m_highest;
-    double m_oneOne = 0, m_oneX = 0, m_xX = 0, m_oneY = 0, m_xY = 0, m_yY = 0;
+    int m_n;
+    bool m_meanOfThree;
+    double m_step = 1;
+    std::vector<double> m_u, m_c, m_x, m_xx, m_y, m_xy, m_values;
+    double m_mean = 0, m_yy = 0;
+    double m_xxx = 0, m_xxxx = 0, m_xxy = 0;
 };
 
-bool Loaded(const TAmostra& a)
+struct Pair
 {
-    return a.Carga > 0 || a.CargaKgfm > 0;
+    double a = 0;
+    double b = 0;
+    double misfit = std::numeric_limits<double>::infinity();
+};
+
+// The pairs of joins a piece of at least `minimum` steps apart from each other and from the ends.
+struct PairSearch
+{
+    const SegmentFit& fit;
+    int n;
+    int minimum;
+
+    bool valid(double a, double b) const { return a >= minimum && b - a >= minimum && n - 1 - b >= minimum; }
+
+    Pair at(double a, double b) const { return {a, b, fit.withJoins(a, b).misfit}; }
+
+    // Every pair on a grid of `step` from the first valid position; the best `keep` into best.
+    void grid(int step, std::vector<Pair>& best, size_t keep) const
+    {
+        for (int a = minimum; a <= n - 1 - 2 * minimum; a += step)
+            for (int b = a + minimum; b <= n - 1 - minimum; b += step)
+                consider(at(a, b), best, keep);
+    }
+
+    // Around `centre`, `reach` either way, with a step `step`.
+    Pair around(Pair centre, double reach, double step) const
+    {
+        Pair best = centre;
+        for (double a = centre.a - reach; a <= centre.a + reach + 1e-9; a += step)
+            for (double b = centre.b - reach; b <= centre.b + reach + 1e-9; b += step)
+                if (valid(a, b))
+                    if (const Pair p = at(a, b); p.misfit < best.misfit)
+                        best = p;
+        return best;
+    }
+
+    static void consider(const Pair& p, std::vector<Pair>& best, size_t keep)
+    {
+        if (best.size() == keep && !(p.misfit < best.back().misfit))
+            return;
+        const auto place = std::upper_bound(best.begin(), best.end(), p,
+                                            [](const Pair& x, const Pair& y) { return x.misfit < y.misfit; });
+        best.insert(place, p);
+        if (best.size() > keep)
+            best.pop_back();
+    }
+};
+
+// The best pair on whole positions, then between them.
+Pair BestPair(const PairSearch& search)
+{
+    const long long positions = search.n - 3LL * search.minimum;
+    std::vector<Pair> best;
+    if (positions * positions / 2 <= ExhaustivePairs) {
+        search.grid(1, best, 1);
+        return best.empty() ? Pair{} : search.around(best.front(), 1 - FineStep, FineStep);
+    }
+    const int coarse = int((search.n + CoarsePoints - 1) / CoarsePoints);
+    search.grid(coarse, best, CandidatesRefined);
+    Pair winner;
+    for (Pair p : best) {
+        for (int reach = coarse; reach > 1;) {
+            const int step = std::max(1, reach / 4);
+            p = search.around(p, reach, step);
+            reach = step;
+        }
+        p = search.around(search.around(p, 1, 1), 1 - FineStep, FineStep);
+        if (p.misfit < winner.misfit)
+            winner = p;
+    }
+    return winner;
+}
+
+double LoadOf(const TAmostra& a)
+{
+    return a.Carga != 0 ? a.Carga : a.CargaKgfm;
 }
 
 bool SameLoad(const TAmostra& a, const TAmostra& b)
@@ -342,12 +392,7 @@ public:
         for (int k = 1; k <= end && !m_vo2; ++k)
             m_vo2 = dados.Amostras[k].VO2RelCarga > 0;
     }
-    double operator()(const TAmostra& a) const
-    {
-        if (m_vo2)
-            return a.VO2RelCarga;
-        return a.Carga > 0 ? a.Carga : a.CargaKgfm;
-    }
+    double operator()(const TAmostra& a) const { return m_vo2 ? a.VO2RelCarga : LoadOf(a); }
 
 private:
     bool m_vo2 = false;
@@ -364,128 +409,135 @@ double SamplingPeriod(const TDados& dados, int end)
 struct Stage
 {
     int first = 0;
+    int last = 0;
     double seconds = 0;
 };
 
-std::vector<Stage> Stages(const TDados& dados, int from, int end)
+std::vector<Stage> Stages(const TDados& dados, int from, int end, double period)
 {
-    const double period = SamplingPeriod(dados, end);
     std::vector<Stage> stages;
-    for (int k = from; k <= end; ++k)
+    for (int k = from; k <= end; ++k) {
         if (k == from || !SameLoad(dados.Amostras[k], dados.Amostras[k - 1]))
-            stages.push_back({k, 0});
-        else
-            stages.back().seconds += period;
-    for (Stage& s : stages)
-        s.seconds += period;
+            stages.push_back({k, k, 0});
+        stages.back().last = k;
+        stages.back().seconds += period;
+    }
     return stages;
 }
 
-// The median length of the stages, the last left out when there are others (the end of the test
-// cuts it short).
-double TypicalSeconds(std::span<const Stage> stages)
+double MedianSeconds(std::span<const Stage> stages)
 {
-    if (stages.size() > 1)
-        stages = stages.first(stages.size() - 1);
     std::vector<double> seconds;
     for (const Stage& s : stages)
         seconds.push_back(s.seconds);
-    if (seconds.empty())
-        return 0;
     std::nth_element(seconds.begin(), seconds.begin() + long(seconds.size() / 2), seconds.end());
     return seconds[seconds.size() / 2];
 }
 
-} // namespace
-
-std::optional<Breakpoints> FindBreakpoints(const BreakpointCurve& curve)
+// The points to fit, and the sample each point stands for.
+struct Curve
 {
-    const int n = int(curve.x.size());
-    if (curve.y.size() != curve.x.size() || curve.first < 0 || n - curve.first < 7)
-        return std::nullopt;
-    const PieceFit fit(curve);
-    const int piece = std::max(1, curve.minimumPiece);
-    const int between = std::max(piece, curve.minimumBetween);
-    const int lowest = curve.first + piece;
-    const int highest = n - 1 - piece;
-    if (highest - lowest < between)
-        return std::nullopt;
+    std::vector<double> x, y;
+    std::vector<int> sample;
+    int minimumPoints = 1;
+    bool meanOfThree = false;
 
-    // Joins at the start of every row, then (over blocks) at every index around the best pair.
-    struct Candidate
+    void add(double where, double value, int k)
     {
-        int index;
-        PieceFit::Hinge hinge;
-    };
-    const auto candidates = [&](int from, int to, int step) {
-        std::vector<Candidate> out;
-        for (int i = std::max(from, lowest); i <= std::min(to, highest); i += step)
-            out.push_back({i, fit.hinge(curve.x[i])});
-        return out;
-    };
-    struct Pair
-    {
-        int a, b;
-        double misfit;
-    };
-    std::vector<Pair> steepening;
-    Pair best{0, 0, std::numeric_limits<double>::infinity()};
-    const auto search = [&](const std::vector<Candidate>& as, const std::vector<Candidate>& bs) {
-        for (const Candidate& a : as)
-            for (const Candidate& b : bs) {
-                if (b.index - a.index < between || !(curve.x[b.index] > curve.x[a.index]))
-                    continue;
-                const PieceFit::Result r = fit.fit(a.hinge, b.hinge, Sum(a.hinge.column, b.hinge.column));
-                // Ventilation steepens at both thresholds.
-                if (!(r.beta[2] > 0 && r.beta[3] > 0) || !std::isfinite(r.misfit))
-                    continue;
-                steepening.push_back({a.index, b.index, r.misfit});
-                if (r.misfit < best.misfit)
-                    best = steepening.back();
-            }
-    };
-    const int firstRowStart =
-        curve.first + ((lowest - curve.first + fit.block() - 1) / fit.block()) * fit.block();
-    const std::vector<Candidate> coarse = candidates(firstRowStart, highest, fit.block());
-    search(coarse, coarse);
-    if (steepening.empty())
-        return std::nullopt;
-    if (fit.block() > 1) {
-        const Pair around = best;
-        search(candidates(around.a - fit.block(), around.a + fit.block(), 1),
-               candidates(around.b - fit.block(), around.b + fit.block(), 1));
+        x.push_back(where);
+        y.push_back(value);
+        sample.push_back(k);
     }
 
-    // Each join's change of slope against its standard error.
-    const PieceFit::Hinge a = fit.hinge(curve.x[best.a]);
-    const PieceFit::Hinge b = fit.hinge(curve.x[best.b]);
-    const double both = Sum(a.column, b.column);
-    const PieceFit::Result bestFit = fit.fit(a, b, both);
-    const int reach = std::max(1, (std::max(1, curve.correlationReach) + fit.block() - 1) / fit.block());
-    const PieceFit::Errors errors = fit.errors(a, b, both, bestFit, reach);
-    const auto clear = [](double change, double error) {
-        return error > 0 ? change >= MinimumSlopeChange * error : change > 0;
-    };
-    if (!clear(bestFit.beta[2], errors.first) || !clear(bestFit.beta[3], errors.second))
-        return std::nullopt;
-    // And each steepens it by as much as ventilation does at a threshold.
-    const double slope1 = bestFit.beta[1];
-    const double slope2 = slope1 + bestFit.beta[2];
-    const double slope3 = slope2 + bestFit.beta[3];
-    if (!(slope1 > 0 && slope2 >= MinimumSteepening * slope1 && slope3 >= MinimumSteepening * slope2))
-        return std::nullopt;
+    int sampleAt(double join) const
+    {
+        return sample[size_t(std::clamp(std::lround(join), 0L, long(sample.size()) - 1))];
+    }
+};
 
-    // Where else the joins could be: every pair whose fit is within the bound of the best.
-    const double bound = best.misfit + PlacementBound * errors.variance * errors.widening;
-    double spread = 0;
-    for (const Pair& p : steepening)
-        if (p.misfit <= bound)
-            spread = std::max(
-                {spread, std::abs(curve.x[p.a] - curve.x[best.a]), std::abs(curve.x[p.b] - curve.x[best.b])});
-    const auto [low, high] = std::minmax_element(curve.x.begin() + curve.first, curve.x.end());
-    if (spread > curve.maximumSpread * (*high - *low))
+// A step test: each stage's settled ventilation against what the stage asks for; a threshold at
+// a stage is marked at its end.
+Curve SettledStages(const TDados& dados, std::span<const Stage> stages, double period, const Demand& demand)
+{
+    Curve curve;
+    curve.minimumPoints = MinimumPieceStages;
+    for (const Stage& s : stages) {
+        if (s.seconds < SettledSeconds)
+            continue;
+        double sum = 0;
+        int count = 0;
+        for (int k = s.first; k <= s.last; ++k)
+            if ((k - s.first + 1) * period > s.seconds - SettledSeconds) {
+                sum += dados.Amostras[k].VE;
+                ++count;
+            }
+        curve.add(demand(dados.Amostras[s.first]), sum / count, s.last);
+    }
+    return curve;
+}
+
+// A ramp or short stages: VE over time, once settled.
+Curve SettledRamp(const TDados& dados, int start, int end, double period)
+{
+    Curve curve;
+    curve.meanOfThree = true;
+    curve.minimumPoints = std::max(1, int(std::ceil(MinimumPieceSeconds / period)));
+    for (int k = start; k <= end; ++k)
+        if (dados.Amostras[k].TempoTotal - dados.Amostras[start].TempoTotal >= SettlingSeconds)
+            curve.add(dados.Amostras[k].TempoTotal, dados.Amostras[k].VE, k);
+    return curve;
+}
+
+// The effort ends before the last samples whose ventilation falls: the person stopped there.
+int EffortEnd(const TDados& dados, int end, double period)
+{
+    const int last = end;
+    while (end > 1 && dados.Amostras[end].VE < dados.Amostras[end - 1].VE &&
+           (last - end + 1) * period <= StopSeconds)
+        --end;
+    return end;
+}
+
+} // namespace
+
+std::optional<ThreePieces> FitThreePieces(std::span<const double> x, std::span<const double> y,
+                                          int minimumPoints, bool meanOfThree)
+{
+    const int n = int(y.size());
+    const int minimum = std::max(1, minimumPoints);
+    if (x.size() != y.size() || n - 1 < 3 * minimum || n < 7 || !(x.back() > x.front()))
         return std::nullopt;
-    return Breakpoints{best.a, best.b};
+    const SegmentFit fit(x, y, meanOfThree);
+    const Pair best = BestPair({fit, n, minimum});
+    const Fit f = fit.withJoins(best.a, best.b);
+    if (!std::isfinite(f.misfit) || !(f.beta[2] > 0) || !(f.beta[3] > 0))
+        return std::nullopt;
+    ThreePieces p;
+    p.first = best.a;
+    p.second = best.b;
+    const double perX = 1 / (x.back() - x.front());
+    p.slopes = {f.beta[1] * perX, (f.beta[1] + f.beta[2]) * perX, (f.beta[1] + f.beta[2] + f.beta[3]) * perX};
+    // Noise that carries over from one value to the next by rho counts (1 + rho) / (1 - rho)
+    // times as much as independent noise.
+    const double rho = fit.residualCorrelation(best.a, best.b, f);
+    const double variance = f.misfit / (n - 4) * (1 + rho) / (1 - rho);
+    for (int k = 0; k < 2; ++k) {
+        Vector<4> unit{}, z{};
+        unit[2 + k] = 1;
+        const double error = std::sqrt(variance * Solve<4>(f.l, unit, z)[2 + k]);
+        p.certainty[k] = error > 0 ? f.beta[2 + k] / error : std::numeric_limits<double>::infinity();
+    }
+    p.overSmooth =
+        variance > 0 ? (fit.parabola() - f.misfit) / variance : std::numeric_limits<double>::infinity();
+    return p;
+}
+
+bool ShowsThresholds(const ThreePieces& fit)
+{
+    const auto& [below, between, above] = fit.slopes;
+    return below > 0 && between >= MinimumSteepening * below && above >= MinimumSteepening * between &&
+           fit.certainty[0] >= MinimumCertainty && fit.certainty[1] >= MinimumCertainty &&
+           fit.overSmooth >= MinimumGainOverSmooth;
 }
 
 int ExerciseEnd(const TDados& dados, int recoveryStart)
@@ -496,8 +548,7 @@ int ExerciseEnd(const TDados& dados, int recoveryStart)
     double top = 0;
     int end = last;
     for (int k = 1; k <= last; ++k) {
-        const TAmostra& a = dados.Amostras[k];
-        const double load = a.Carga != 0 ? a.Carga : a.CargaKgfm;
+        const double load = LoadOf(dados.Amostras[k]);
         if (load > 0 && load >= top) {
             top = load;
             end = k;
@@ -509,67 +560,43 @@ int ExerciseEnd(const TDados& dados, int recoveryStart)
 int GradedStart(const TDados& dados, int end)
 {
     end = std::clamp(end, 0, MaxAmostras);
-    if (end < 1 || !Loaded(dados.Amostras[end]))
+    if (end < 1 || !(LoadOf(dados.Amostras[end]) > 0))
         return 1;
     const Demand demand(dados, end);
     // The last stretch of loaded samples in which the load never falls.
     int start = end;
-    while (start > 1 && Loaded(dados.Amostras[start - 1]) &&
+    while (start > 1 && LoadOf(dados.Amostras[start - 1]) > 0 &&
            demand(dados.Amostras[start - 1]) <= demand(dados.Amostras[start]))
         --start;
     // The graded part starts after the last stage held long: long itself, and twice as long as
-    // the stages after it.
-    const std::vector<Stage> stages = Stages(dados, start, end);
+    // the stages after it (but the last, which the end of the test cuts short).
+    const std::vector<Stage> stages = Stages(dados, start, end, SamplingPeriod(dados, end));
     int graded = start;
-    for (size_t i = 0; i + 1 < stages.size(); ++i)
-        if (stages[i].seconds >= LongStageSeconds &&
-            stages[i].seconds >= 2 * TypicalSeconds({stages.begin() + long(i) + 1, stages.end()}))
+    for (size_t i = 0; i + 2 < stages.size(); ++i) {
+        const std::span<const Stage> later(stages.begin() + long(i) + 1, stages.end() - 1);
+        if (stages[i].seconds >= LongStageSeconds && stages[i].seconds >= 2 * MedianSeconds(later))
             graded = stages[i + 1].first;
+    }
     return graded;
 }
 
 std::optional<SuggestedThresholds> SuggestThresholds(const TDados& dados, int recoveryStart)
 {
-    const int end = ExerciseEnd(dados, recoveryStart);
+    int end = ExerciseEnd(dados, recoveryStart);
     const double period = SamplingPeriod(dados, end);
-    if (end < 6 || !(period > 0))
+    if (end < 7 || !(period > 0))
         return std::nullopt;
+    end = EffortEnd(dados, end, period);
     const int start = GradedStart(dados, end);
-    const double settled = dados.Amostras[start].TempoTotal - period + SettlingSeconds;
-    int first = start;
-    while (first <= end && dados.Amostras[first].TempoTotal - period / 2 < settled)
-        ++first;
-
-    // The load's demand as the body follows it: over each sample, the mean of a first-order
-    // response. Without any change of the load in the graded part, the clock stands for it.
-    const Demand demand(dados, end);
-    const double keep = std::exp(-period / BodyLagSeconds);
-    const double meanKeep = BodyLagSeconds / period * (1 - keep);
-    std::vector<double> x(end), y(end);
-    double followed = demand(dados.Amostras[1]);
-    for (int k = 1; k <= end; ++k) {
-        const double target = demand(dados.Amostras[k]);
-        x[k - 1] = target + (followed - target) * meanKeep;
-        followed = target + (followed - target) * keep;
-        y[k - 1] = dados.Amostras[k].VE;
-    }
-    if (first > end || !(x[end - 1] > x[first - 1]))
-        for (int k = 1; k <= end; ++k)
-            x[k - 1] = dados.Amostras[k].TempoTotal;
-
-    BreakpointCurve curve;
-    curve.x = x;
-    curve.y = y;
-    curve.meanOfThree = true; // VE is the mean of the last three raw values
-    curve.first = first - 1;
-    curve.minimumPiece = std::max(2, int(std::ceil(MinimumPieceSeconds / period)));
-    curve.minimumBetween = int(std::ceil(MinimumBetweenSeconds / period));
-    // The surge of ventilation after each rise of the load repeats stage after stage.
-    const std::vector<Stage> stages = Stages(dados, start, end);
-    curve.correlationReach = int(std::ceil(std::max(CorrelationSeconds, TypicalSeconds(stages)) / period));
-    curve.maximumSpread = SpreadShare;
-    const std::optional<Breakpoints> found = FindBreakpoints(curve);
-    if (!found)
+    const std::vector<Stage> stages = Stages(dados, start, end, period);
+    // The last stage is cut short by the end of the test.
+    const bool stepTest =
+        stages.size() > 4 && MedianSeconds({stages.begin(), stages.end() - 1}) >= StepStageSeconds;
+    const Curve curve = stepTest ? SettledStages(dados, stages, period, Demand(dados, end))
+                                 : SettledRamp(dados, start, end, period);
+    const std::optional<ThreePieces> fit =
+        FitThreePieces(curve.x, curve.y, curve.minimumPoints, curve.meanOfThree);
+    if (!fit || !ShowsThresholds(*fit))
         return std::nullopt;
-    return SuggestedThresholds{found->first + 1, found->second + 1};
+    return SuggestedThresholds{curve.sampleAt(fit->first), curve.sampleAt(fit->second)};
 }

@@ -2,46 +2,40 @@
 
 #include "core/records.h"
 
+#include <array>
 #include <optional>
 #include <span>
 
-// Suggested ventilatory thresholds: the two bends of ventilation against the work the body does
-// in the graded part of a test, where ventilation first rises faster than before (the first
-// threshold) and where it steepens again (the respiratory compensation point). Only a
-// suggestion: the evaluator decides, and none is made when the record does not show them.
+// Suggested ventilatory thresholds, from what the station records: ventilation and the load. In
+// the graded part of a test ventilation rises in step with the work while the work is aerobic,
+// rises faster from the first threshold and faster again from the respiratory compensation
+// point. Only a suggestion: the evaluator decides, and none is made when the record does not
+// show both bends clearly.
 
-// A curve to split in three straight pieces: values y[i] at abscissae x[i] that do not fall
-// from index `first` on. With meanOfThree each value is the running mean of the last three raw
-// values (indices before 0 count as raw values of 0), and the bends are those of the raw curve.
-struct BreakpointCurve
+// A continuous three-piece straight-line fit of values y[i] at positions x[i], x rising: the
+// joins (positions between the points may be joins too) and, for each join, how sure it is: its
+// change of slope over the standard error of that change, the noise taken to last from one value
+// to the next as much as the residuals do.
+struct ThreePieces
 {
-    std::span<const double> x;
-    std::span<const double> y;
-    bool meanOfThree = false;
-    int first = 0;
-    // Indices that each piece spans at least, and that the middle one spans at least.
-    int minimumPiece = 3;
-    int minimumBetween = 3;
-    // Indices over which the noise around the curve is alike (1: independent values).
-    int correlationReach = 1;
-    // How far either way a breakpoint may be uncertain (the places the fit cannot tell from it at
-    // the noise around it), as a share of the range of x over the fitted part.
-    double maximumSpread = 0.05;
+    double first = 0; // the first join, as an index into the points
+    double second = 0;
+    std::array<double, 3> slopes{}; // per unit of x
+    std::array<double, 2> certainty{};
+    // How much better than a parabola (a smooth bend) the pieces fit, in the noise's variances.
+    double overSmooth = 0;
 };
 
-// The two breakpoints, as indices of the raw curve where it bends.
-struct Breakpoints
-{
-    int first = 0;
-    int second = 0;
-};
+// The fit of least squares whose joins are at least minimumPoints points apart from each other
+// and from the ends. With meanOfThree the values are running means of the last three of a curve
+// at equally spaced positions, as the station keeps VE, and the joins are those of that curve.
+// None when the fit does not steepen at both joins or there are too few points.
+std::optional<ThreePieces> FitThreePieces(std::span<const double> x, std::span<const double> y,
+                                          int minimumPoints, bool meanOfThree = false);
 
-// The continuous three-piece straight-line fit of least squares, its two joins searched over
-// every pair of indices (on long curves, over blocks of them first). None unless both joins
-// steepen the curve, each by clearly more than the noise allows (its standard error counting
-// the noise's correlation), and each is placed within maximumSpread: a smooth bend, or one the
-// noise could put elsewhere, gives no breakpoints.
-std::optional<Breakpoints> FindBreakpoints(const BreakpointCurve& curve);
+// Whether a fit shows the thresholds clearly: rising before the first, steeper by a quarter at
+// least at each join, and each change of slope clear of the noise (see the source's head).
+bool ShowsThresholds(const ThreePieces& fit);
 
 // The last sample of the exercise phase: the one before recoveryStart when the run recorded it
 // (0: not recorded), and at most the last sample that carries the test's highest load, after
