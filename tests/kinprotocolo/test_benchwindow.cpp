@@ -1,8 +1,8 @@
 // The bench window driven through its controls, with the board simulator's model answering on a
 // scripted line in virtual time.
+#include "board/benchmessages.h"
+#include "board/boardsession.h"
 #include "ergoboard.h"
-#include "kinprotocolo/benchmessages.h"
-#include "kinprotocolo/boardsession.h"
 #include "kinprotocolo/frmprincipal.h"
 #include "kinprotocolo/updownarrows.h"
 #include "support/dialogchecks.h"
