@@ -55,20 +55,26 @@ QString TreadmillProtocolProblem(const TProtocolo& protocolo, const TreadmillSet
     const QString problem = TreadmillSettingsProblem(settings);
     if (!problem.isEmpty())
         return problem;
+    // What a stage asks of the belt, in the message's words, against the laboratory's limit.
+    struct StageLimit
+    {
+        double TEstagio::*value;
+        double maximum;
+        const char* asked;   // after the stage's value
+        const char* allowed; // after the limit
+    };
+    const StageLimit limits[] = {{&TEstagio::Carga, settings.velocidadeMaxima, "km/h", "km/h"},
+                                 {&TEstagio::Inclinacao, settings.inclinacaoMaxima, "% de inclinação", "%"}};
     for (int s = 1; s <= protocolo.NumEstagios; ++s) {
-        const TEstagio& estagio = protocolo.Estagios[s];
-        if (!Within(estagio.Carga, 0, settings.velocidadeMaxima))
-            return QStringLiteral(
-                       "O estágio %1 do protocolo pede %2 km/h; a esteira do laboratório permite de 0 a "
-                       "%3 km/h.\rA avaliação não pode ser iniciada.")
-                .arg(s)
-                .arg(ValorText(estagio.Carga), ValorText(settings.velocidadeMaxima));
-        if (!Within(estagio.Inclinacao, 0, settings.inclinacaoMaxima))
-            return QStringLiteral(
-                       "O estágio %1 do protocolo pede %2 % de inclinação; a esteira do laboratório "
-                       "permite de 0 a %3 %.\rA avaliação não pode ser iniciada.")
-                .arg(s)
-                .arg(ValorText(estagio.Inclinacao), ValorText(settings.inclinacaoMaxima));
+        for (const StageLimit& limit : limits) {
+            const double value = protocolo.Estagios[s].*limit.value;
+            if (!Within(value, 0, limit.maximum))
+                return QStringLiteral(
+                           "O estágio %1 do protocolo pede %2 %3; a esteira do laboratório permite de 0 a "
+                           "%4 %5.\rA avaliação não pode ser iniciada.")
+                    .arg(QString::number(s), ValorText(value), QString::fromUtf8(limit.asked),
+                         ValorText(limit.maximum), QString::fromUtf8(limit.allowed));
+        }
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "board/treadmilllink.h"
 #include "core/loadunits.h"
+#include "link/sensorstatus.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,7 +25,8 @@ TreadmillPanel::TreadmillPanel(TreadmillLink& link, std::function<void()> stop, 
     m_warning->setWordWrap(true);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 0, 6, 6);
+    layout->setSpacing(12);
     layout->addWidget(m_stop);
     layout->addWidget(m_values);
     layout->addWidget(m_warning, 1);
@@ -39,6 +41,13 @@ TreadmillPanel::TreadmillPanel(TreadmillLink& link, std::function<void()> stop, 
         m_measured = QStringLiteral("%1 km/h, %2 %").arg(ValorText(kmh), ValorText(grade));
         showValues();
     });
+    // Values of a board that no longer reads are not shown as measured.
+    connect(&link, &TreadmillLink::stateChanged, this, [this](int code) {
+        if (code == SensorGreen)
+            return;
+        m_measured = QStringLiteral("--");
+        showValues();
+    });
     connect(&link, &TreadmillLink::warning, this, [this](const QString& text) {
         m_warning->setText(text);
         qInfo("Esteira: %s", qPrintable(text));
@@ -48,7 +57,7 @@ TreadmillPanel::TreadmillPanel(TreadmillLink& link, std::function<void()> stop, 
 
 void TreadmillPanel::showValues()
 {
-    m_values->setText(QStringLiteral("Esteira: %1 km/h, %2 % (medida: %3)")
+    m_values->setText(QStringLiteral("Esteira ajustada: %1 km/h, %2 %  |  medida: %3")
                           .arg(ValorText(m_kmh), ValorText(m_grade), m_measured));
 }
 

@@ -27,10 +27,19 @@ const QString InclinacaoRecuperacao = QStringLiteral("InclinacaoRecuperacao");
 const QString SourceS2 = QStringLiteral("S2");
 const QString SourcePotentiometer = QStringLiteral("Potenciometro");
 
+std::optional<InclineSource> ParseSource(const QString& text)
+{
+    if (text == SourceS2)
+        return InclineSource::S2;
+    if (text == SourcePotentiometer)
+        return InclineSource::Potentiometer;
+    return std::nullopt;
+}
+
 // An absent key: nullopt. "\x01" cannot be typed in a settings file line, so it marks absence.
 const QString Absent = QStringLiteral("\x01");
 
-QString NotANumber(const QString& key, const QString& text)
+QString NotValid(const QString& key, const QString& text)
 {
     return QStringLiteral("Esteira: o valor \"%1\" de %2 em aerion.conf não é válido.").arg(text, key);
 }
@@ -40,48 +49,21 @@ class StrictReader
 public:
     explicit StrictReader(const QString& path) : m_file(path) {}
 
-    void number(const QString& key, double& value)
+    // The key's value when it is there: read strictly by parse, or a problem.
+    template <typename T, typename Parse> void read(const QString& key, T& value, Parse parse)
     {
         const QString text = m_file.readString(Section, key, Absent);
         if (text == Absent)
             return;
-        if (const std::optional<double> read = ParseNumber(text))
+        if (const std::optional<T> read = parse(text))
             value = *read;
-        else
-            fail(key, text);
-    }
-    void integer(const QString& key, int& value)
-    {
-        const QString text = m_file.readString(Section, key, Absent);
-        if (text == Absent)
-            return;
-        if (const std::optional<int> read = ParseInteger(text))
-            value = *read;
-        else
-            fail(key, text);
-    }
-    void source(const QString& key, InclineSource& value)
-    {
-        const QString text = m_file.readString(Section, key, Absent);
-        if (text == Absent)
-            return;
-        if (text == SourceS2)
-            value = InclineSource::S2;
-        else if (text == SourcePotentiometer)
-            value = InclineSource::Potentiometer;
-        else
-            fail(key, text);
+        else if (m_problem.isEmpty())
+            m_problem = NotValid(key, text);
     }
     QString text(const QString& key) const { return m_file.readString(Section, key); }
     const QString& problem() const { return m_problem; }
 
 private:
-    void fail(const QString& key, const QString& text)
-    {
-        if (m_problem.isEmpty())
-            m_problem = NotANumber(key, text);
-    }
-
     IniFile m_file;
     QString m_problem;
 };
@@ -94,17 +76,17 @@ TreadmillSettingsRead ReadTreadmillSettings(const QString& configFile)
     TreadmillSettings& s = read.settings;
     StrictReader reader(configFile);
     s.serial = reader.text(Serial).trimmed();
-    reader.number(DivisoesKmh, s.divisoesKmh);
-    reader.source(FonteInclinacao, s.fonteInclinacao);
-    reader.number(MultiplicadorInclinacao, s.multiplicadorInclinacao);
-    reader.number(ZeroInclinacao, s.zeroInclinacao);
-    reader.number(MultiplicadorVelocidade, s.multiplicadorVelocidade);
-    reader.integer(VelocidadeMotorInclinacao, s.velocidadeMotorInclinacao);
-    reader.number(PausaInclinacao, s.pausaInclinacao);
-    reader.number(VelocidadeMaxima, s.velocidadeMaxima);
-    reader.number(InclinacaoMaxima, s.inclinacaoMaxima);
-    reader.number(VelocidadeRecuperacao, s.velocidadeRecuperacao);
-    reader.number(InclinacaoRecuperacao, s.inclinacaoRecuperacao);
+    reader.read(DivisoesKmh, s.divisoesKmh, ParseNumber);
+    reader.read(FonteInclinacao, s.fonteInclinacao, ParseSource);
+    reader.read(MultiplicadorInclinacao, s.multiplicadorInclinacao, ParseNumber);
+    reader.read(ZeroInclinacao, s.zeroInclinacao, ParseNumber);
+    reader.read(MultiplicadorVelocidade, s.multiplicadorVelocidade, ParseNumber);
+    reader.read(VelocidadeMotorInclinacao, s.velocidadeMotorInclinacao, ParseInteger);
+    reader.read(PausaInclinacao, s.pausaInclinacao, ParseNumber);
+    reader.read(VelocidadeMaxima, s.velocidadeMaxima, ParseNumber);
+    reader.read(InclinacaoMaxima, s.inclinacaoMaxima, ParseNumber);
+    reader.read(VelocidadeRecuperacao, s.velocidadeRecuperacao, ParseNumber);
+    reader.read(InclinacaoRecuperacao, s.inclinacaoRecuperacao, ParseNumber);
     read.problem = reader.problem().isEmpty() ? TreadmillSettingsProblem(s) : reader.problem();
     return read;
 }

@@ -8,6 +8,7 @@
 #include "ergoboard.h"
 #include "link/frame.h"
 #include "setup/treadmillentries.h"
+#include "support/benchframe.h"
 #include "support/scriptedserial.h"
 #include "support/stricttest.h"
 #include "support/virtualclock.h"
@@ -29,7 +30,8 @@ struct Rig
     explicit Rig(TreadmillSettings settings)
     {
         settings.serial = Port;
-        line.setResponder([this](ScriptedLine& l, const QByteArray& written) { l.feed(board.receive(written)); });
+        line.setResponder(
+            [this](ScriptedLine& l, const QByteArray& written) { l.feed(board.receive(written)); });
         driver = std::make_unique<TreadmillDriver>(ports.factory(), clock, settings);
         driver->open();
         line.clearWritten();
@@ -39,13 +41,9 @@ struct Rig
     QStringList written()
     {
         QStringList frames;
-        QByteArray bytes = line.written();
+        for (const QByteArray& frame : SplitFrames(line.written()))
+            frames << Hex(frame);
         line.clearWritten();
-        while (bytes.size() >= 7) {
-            const int length = quint8(bytes[4]) + 7;
-            frames << Hex(bytes.left(length));
-            bytes.remove(0, length);
-        }
         return frames;
     }
     // The configurations written since the last call: "<ms> <divisions> <incline command>".
@@ -55,7 +53,9 @@ struct Rig
         for (const QString& frame : written()) {
             const QByteArray bytes = QByteArray::fromHex(frame.toLatin1().replace(' ', ""));
             if (quint8(bytes[3]) == FunctionConfigure)
-                found << QStringLiteral("%1 %2").arg(Word16At(FrameBytes(bytes), 1)).arg(quint8(bytes[FrameDataOffset + 3]));
+                found << QStringLiteral("%1 %2")
+                             .arg(Word16At(FrameBytes(bytes), 1))
+                             .arg(quint8(bytes[FrameDataOffset + 3]));
         }
         return found;
     }
@@ -112,38 +112,44 @@ void TestTreadmillDriver::typedSettingsAndProtocolValues_data()
     const int maxima = int(TreadmillField::VelocidadeMaxima);
     const int motor = int(TreadmillField::VelocidadeMotorInclinacao);
     const int inclinacao = int(TreadmillField::InclinacaoMaxima);
-    QTest::newRow("5 km/h at 100 div/(km/h)") << divisoes << "100" << 5.0 << 0.0
-                                             << "0a c0 d0 02 07 02 01 f4 00 64 00 00 0c 0f";
-    QTest::newRow("6,5 km/h at 50") << divisoes << "50" << 6.5 << 0.0 << "0a c0 d0 02 07 02 01 45 00 64 00 00 bb 0f";
+    QTest::newRow("5 km/h at 100 div/(km/h)")
+        << divisoes << "100" << 5.0 << 0.0 << "0a c0 d0 02 07 02 01 f4 00 64 00 00 0c 0f";
+    QTest::newRow("6,5 km/h at 50") << divisoes << "50" << 6.5 << 0.0
+                                    << "0a c0 d0 02 07 02 01 45 00 64 00 00 bb 0f";
     QTest::newRow("decimal comma") << divisoes << "100,0" << 12.25 << 0.0
                                    << "0a c0 d0 02 07 02 04 c9 00 64 00 00 34 0f";
-    QTest::newRow("point is no number") << divisoes << "100.0" << 5.0 << 0.0
-                                        << "Divisões por km/h: \"100.0\" não é um número válido.";
-    QTest::newRow("letters") << divisoes << "cem" << 5.0 << 0.0 << "Divisões por km/h: \"cem\" não é um número válido.";
-    QTest::newRow("empty") << maxima << "" << 5.0 << 0.0 << "Velocidade máxima (km/h): \"\" não é um número válido.";
-    QTest::newRow("0 divisions") << divisoes << "0" << 5.0 << 0.0
-                                 << "Esteira: divisões por km/h 0,00 fora da faixa permitida (mín. 1,00, máx. 4000,00).";
+    QTest::newRow("point is no number")
+        << divisoes << "100.0" << 5.0 << 0.0 << "Divisões por km/h: \"100.0\" não é um número válido.";
+    QTest::newRow("letters") << divisoes << "cem" << 5.0 << 0.0
+                             << "Divisões por km/h: \"cem\" não é um número válido.";
+    QTest::newRow("empty") << maxima << "" << 5.0 << 0.0
+                           << "Velocidade máxima (km/h): \"\" não é um número válido.";
+    QTest::newRow("0 divisions")
+        << divisoes << "0" << 5.0 << 0.0
+        << "Esteira: divisões por km/h 0,00 fora da faixa permitida (mín. 1,00, máx. 4000,00).";
     QTest::newRow("maximum past the board's 4000 divisions")
         << maxima << "41" << 5.0 << 0.0
         << "Esteira: velocidade máxima (km/h) 41,00 fora da faixa permitida (mín. 0,00, máx. 40,00).";
-    QTest::newRow("motor speed past a byte") << motor << "256" << 5.0 << 0.0
-                                             << "Esteira: velocidade do motor de inclinação 256,00 fora da faixa "
-                                                "permitida (mín. 1,00, máx. 255,00).";
-    QTest::newRow("motor speed 50, grade up") << motor << "50" << 5.0 << 3.0
-                                              << "0a c0 d0 02 07 02 01 f4 01 32 00 00 3d 0f";
+    QTest::newRow("motor speed past a byte")
+        << motor << "256" << 5.0 << 0.0
+        << "Esteira: velocidade do motor de inclinação 256,00 fora da faixa "
+           "permitida (mín. 1,00, máx. 255,00).";
+    QTest::newRow("motor speed 50, grade up")
+        << motor << "50" << 5.0 << 3.0 << "0a c0 d0 02 07 02 01 f4 01 32 00 00 3d 0f";
     QTest::newRow("stage above the highest speed")
         << maxima << "10" << 10.5 << 0.0
         << "O estágio 1 do protocolo pede 10,50 km/h; a esteira do laboratório permite de 0 a 10,00 km/h.\rA "
            "avaliação não pode ser iniciada.";
-    QTest::newRow("stage at the highest speed") << maxima << "10" << 10.0 << 0.0
-                                                << "0a c0 d0 02 07 02 03 e8 00 64 00 00 16 0f";
-    QTest::newRow("stage above the highest grade")
-        << inclinacao << "5" << 5.0 << 5.5
-        << "O estágio 1 do protocolo pede 5,50 % de inclinação; a esteira do laboratório permite de 0 a 5,00 %.\rA "
-           "avaliação não pode ser iniciada.";
-    QTest::newRow("negative speed") << maxima << "10" << -1.0 << 0.0
-                                    << "O estágio 1 do protocolo pede -1,00 km/h; a esteira do laboratório permite "
-                                       "de 0 a 10,00 km/h.\rA avaliação não pode ser iniciada.";
+    QTest::newRow("stage at the highest speed")
+        << maxima << "10" << 10.0 << 0.0 << "0a c0 d0 02 07 02 03 e8 00 64 00 00 16 0f";
+    QTest::newRow("stage above the highest grade") << inclinacao << "5" << 5.0 << 5.5
+                                                   << "O estágio 1 do protocolo pede 5,50 % de inclinação; a "
+                                                      "esteira do laboratório permite de 0 a 5,00 %.\rA "
+                                                      "avaliação não pode ser iniciada.";
+    QTest::newRow("negative speed")
+        << maxima << "10" << -1.0 << 0.0
+        << "O estágio 1 do protocolo pede -1,00 km/h; a esteira do laboratório permite "
+           "de 0 a 10,00 km/h.\rA avaliação não pode ser iniciada.";
 }
 
 void TestTreadmillDriver::typedSettingsAndProtocolValues()

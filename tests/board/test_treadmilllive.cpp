@@ -6,12 +6,12 @@
 #include "board/treadmilllink.h"
 #include "link/qtserialio.h"
 #include "link/sensorstatus.h"
+#include "support/boardtrace.h"
 #include "support/simulatorprocess.h"
 #include "support/stricttest.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <csignal>
@@ -20,34 +20,9 @@ namespace {
 
 constexpr int DeviceWaitMs = 10'000;
 constexpr int PatienceMs = 15'000;
-const QStringList SimulatorArguments{QStringLiteral("--trace"), QStringLiteral("--watchdog"), QStringLiteral("1500"),
-                                     QStringLiteral("--belt-lag"), QStringLiteral("50")};
-
-// The belt's speed in divisions as the simulator last traced it.
-int Belt(const QString& trace)
-{
-    static const QRegularExpression beltLine(QStringLiteral("^belt \\S+ (\\d+)$"), QRegularExpression::MultilineOption);
-    int belt = 0;
-    for (auto match = beltLine.globalMatch(trace); match.hasNext();)
-        belt = match.next().captured(1).toInt();
-    return belt;
-}
-
-// The configurations the simulator received: "<divisions> <incline>" in order; "stop" for stop frames.
-QStringList Received(const QString& trace)
-{
-    QStringList frames;
-    for (const QString& line : trace.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (fields.size() < 7 || fields[0] != QStringLiteral("rx"))
-            continue;
-        if (fields[5] == QStringLiteral("02"))
-            frames << QStringLiteral("%1 %2").arg((fields[8] + fields[9]).toInt(nullptr, 16)).arg(fields[10].toInt());
-        else if (fields[5] == QStringLiteral("06"))
-            frames << QStringLiteral("stop");
-    }
-    return frames;
-}
+const QStringList SimulatorArguments{QStringLiteral("--trace"), QStringLiteral("--watchdog"),
+                                     QStringLiteral("1500"), QStringLiteral("--belt-lag"),
+                                     QStringLiteral("50")};
 
 } // namespace
 
@@ -70,18 +45,18 @@ private slots:
         station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         station.start(QStringLiteral(TREADMILL_STATION), {simulator.device()});
         QVERIFY(station.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(Belt(simulator.output()), 500, PatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(simulator.output()), 500, PatienceMs);
         // Alive for well past the watchdog's time: the keep-alive holds it off.
         QTest::qWait(3000);
         QVERIFY(!simulator.output().contains(QStringLiteral("watchdog")));
-        QCOMPARE(Belt(simulator.output()), 500);
+        QCOMPARE(TracedBelt(simulator.output()), 500);
 
         ::kill(pid_t(station.processId()), SIGKILL);
         QVERIFY(station.waitForFinished());
         QTRY_VERIFY_WITH_TIMEOUT(simulator.output().contains(QStringLiteral("watchdog")), PatienceMs);
-        QTRY_COMPARE_WITH_TIMEOUT(Belt(simulator.output()), 0, PatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(simulator.output()), 0, PatienceMs);
         // No frame told the belt to stop: the watchdog did.
-        QVERIFY(!Received(simulator.output()).contains(QStringLiteral("0 0")));
+        QVERIFY(!TracedCommands(simulator.output()).contains(QStringLiteral("0 0")));
     }
 
     void closingStopsTheBelt()
@@ -94,13 +69,14 @@ private slots:
             TreadmillLink link(QtSerialFactory(), std::make_shared<SystemClock>(), settings, QString());
             QTRY_COMPARE_WITH_TIMEOUT(link.sensorCode(), int(SensorGreen), PatienceMs);
             link.drive(8, 0);
-            QTRY_COMPARE_WITH_TIMEOUT(Belt(simulator.output()), 800, PatienceMs);
+            QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(simulator.output()), 800, PatienceMs);
         }
         // Speed 0 and the incline off, then the stop frame, before the port closed.
-        QTRY_COMPARE_WITH_TIMEOUT(Belt(simulator.output()), 0, PatienceMs);
-        const QStringList received = Received(simulator.output());
+        QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(simulator.output()), 0, PatienceMs);
+        const QStringList received = TracedCommands(simulator.output());
         QVERIFY(received.size() >= 3);
-        QCOMPARE(received.mid(received.lastIndexOf(QStringLiteral("800 0")) + 1).first(), QStringLiteral("0 0"));
+        QCOMPARE(received.mid(received.lastIndexOf(QStringLiteral("800 0")) + 1).first(),
+                 QStringLiteral("0 0"));
         QCOMPARE(received.last(), QStringLiteral("stop"));
         QVERIFY(!simulator.output().contains(QStringLiteral("watchdog")));
     }

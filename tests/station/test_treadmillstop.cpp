@@ -9,6 +9,7 @@
 #include "station/mainwindow.h"
 #include "store/paths.h"
 #include "store/treadmillsettings.h"
+#include "support/boardtrace.h"
 #include "support/messagerecorder.h"
 #include "support/simulatorprocess.h"
 #include "support/stricttest.h"
@@ -18,23 +19,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 constexpr int PatienceMs = 15'000;
-
-int Belt(const QString& trace)
-{
-    static const QRegularExpression beltLine(QStringLiteral("^belt \\S+ (\\d+)$"),
-                                             QRegularExpression::MultilineOption);
-    int belt = 0;
-    for (auto match = beltLine.globalMatch(trace); match.hasNext();)
-        belt = match.next().captured(1).toInt();
-    return belt;
-}
 
 // The Interface nowhere to be found; the treadmill's board on the real serial layer.
 LinkDevices Devices()
@@ -99,7 +89,7 @@ private slots:
     {
         QFETCH(QString, how);
         m_window->treadmill().drive(6, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(Belt(m_simulator->output()), 600, PatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(m_simulator->output()), 600, PatienceMs);
 
         QDialog dialog(m_window.get());
         QWidget* target = m_window.get();
@@ -112,14 +102,10 @@ private slots:
             m_window->findChild<QPushButton*>(QStringLiteral("btPararEsteira"))->click();
         else
             QTest::keyClick(target, how.endsWith(QStringLiteral("F12")) ? Qt::Key_F12 : Qt::Key_Pause);
-        QTRY_COMPARE_WITH_TIMEOUT(Belt(m_simulator->output()), 0, PatienceMs);
-        QVERIFY(m_simulator->output().contains(QStringLiteral("0a c0 d0 02 07 02 00 00 00 64 00 00")));
-        QVERIFY(m_simulator->output()
-                    .trimmed()
-                    .split(QLatin1Char('\n'))
-                    .filter(QStringLiteral("rx"))
-                    .last()
-                    .contains(QStringLiteral("0a c0 d0 06 00 6a 0f")));
+        QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(m_simulator->output()), 0, PatienceMs);
+        // Speed 0 and the incline off, then the stop frame.
+        const QStringList commands = TracedCommands(m_simulator->output());
+        QCOMPARE(commands.mid(commands.size() - 2), (QStringList{"0 0", "stop"}));
     }
 
     void liveWindowShowsTheBeltAndItsWarning()
@@ -128,9 +114,9 @@ private slots:
         m_window->SetRunPanelsVisible(true);
         m_window->treadmill().drive(7.5, 1);
         auto* values = m_window->findChild<QLabel*>(QStringLiteral("lbEsteira"));
-        QTRY_COMPARE_WITH_TIMEOUT(values->text(),
-                                  QStringLiteral("Esteira: 7,50 km/h, 1,00 % (medida: 7,50 km/h, 1,00 %)"),
-                                  PatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            values->text(),
+            QStringLiteral("Esteira ajustada: 7,50 km/h, 1,00 %  |  medida: 7,50 km/h, 1,00 %"), PatienceMs);
         CheckLayoutAndSave(*m_window, QStringLiteral("treadmill-running"));
         if (QTest::currentTestFailed())
             return;
@@ -140,6 +126,7 @@ private slots:
         auto* warning = m_window->findChild<QLabel*>(QStringLiteral("lbAvisoEsteira"));
         QTRY_COMPARE_WITH_TIMEOUT(warning->text(), QStringLiteral("A placa da esteira não responde."),
                                   PatienceMs);
+        QCOMPARE(values->text(), QStringLiteral("Esteira ajustada: 7,50 km/h, 1,00 %  |  medida: --"));
         CheckLayoutAndSave(*m_window, QStringLiteral("treadmill-warning"));
     }
 
