@@ -20,6 +20,7 @@ TfrmEsteira::TfrmEsteira(const QString& configFile, QWidget* parent)
     setWindowTitle(QStringLiteral("Esteira"));
     ui::ApplyWindowLook(this);
 
+    auto* heading = new ui::HeadingStrip(QStringLiteral("Esteira"), this);
     // A file whose section does not read well still opens, with what it holds where it can.
     const TreadmillEntries entries = EntriesOf(ReadTreadmillSettings(configFile).settings);
     auto* form = new QFormLayout;
@@ -53,6 +54,7 @@ TfrmEsteira::TfrmEsteira(const QString& configFile, QWidget* parent)
     buttons->addWidget(confirmButton);
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
     layout->addLayout(form);
     layout->addWidget(note);
     layout->addLayout(buttons);

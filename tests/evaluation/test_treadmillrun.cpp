@@ -1,15 +1,24 @@
 // A treadmill protocol run on virtual time with a treadmill that records what the run asks of it:
 // the speed and grade of every stage at its start, the recovery's, the stop at every end, the
-// laboratory's limits refusing a protocol, and the emergency stop.
+// laboratory's limits refusing a protocol, and the emergency stop. Then the same run with the
+// station's board link against the board simulator on a pseudo-terminal: the frames the board
+// receives, the incline's moves and pause, and the final stop.
 
 #include "board/treadmill.h"
+#include "board/treadmilllink.h"
 #include "core/loadunits.h"
 #include "evaluation/liveevaluation.h"
+#include "link/qtserialio.h"
+#include "link/sensorstatus.h"
 #include "runfixture.h"
 #include "store/paths.h"
+#include "support/boardtrace.h"
 #include "support/messagerecorder.h"
+#include "support/simulatorprocess.h"
 #include "support/stricttest.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +84,7 @@ private slots:
     void nothingWithoutABoardOrOnACycle_data();
     void nothingWithoutABoardOrOnACycle();
     void emergencyStopStartsRecoveryAndKeepsTheBeltStopped();
+    void wholeProtocolReachesTheBoard();
 
 private:
     void feedUntil(int seconds, const InterfaceReading& reading = Reading(20, 500));
@@ -268,6 +278,69 @@ void TestTreadmillRun::emergencyStopStartsRecoveryAndKeepsTheBeltStopped()
     feedUntil(101);
     QVERIFY(!m_evaluation->collecting());
     QCOMPARE(m_treadmill->calls, (QStringList{"0 drive 5,00 0,00", "40 halt"}));
+}
+
+void TestTreadmillRun::wholeProtocolReachesTheBoard()
+{
+    if (!QFileInfo::exists(SimulatorProcess::ProgramPath(QStringLiteral("ergosim"))))
+        QSKIP("the board simulator is not built");
+    constexpr int PatienceMs = 15'000;
+    SimulatorProcess simulator(QStringLiteral("ergosim"), {QStringLiteral("--trace")}, PatienceMs);
+    QVERIFY(!simulator.device().isEmpty());
+    TreadmillSettings settings; // 0,01 % a pulse of S2, motor speed 100: 0,1 % every reading
+    settings.serial = simulator.device();
+    settings.pausaInclinacao = 0.5;
+    TreadmillLink link(QtSerialFactory(), std::make_shared<SystemClock>(), settings, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(link.sensorCode(), int(SensorGreen), PatienceMs);
+    m_evaluation->setTreadmill(&link);
+    // The link goes with this function, also when a check fails half-way.
+    const auto detach = qScopeGuard([this] { m_evaluation->setTreadmill(nullptr); });
+    // Stage 3 goes flat again while stage 2's climb is still under way: a reversal.
+    m_chosen.Estagios[3].Inclinacao = 0;
+    const auto commands = [&simulator] {
+        // The keep-alive repeats the running configuration: each change once.
+        QStringList changes;
+        for (const QString& command : TracedCommands(simulator.output()))
+            if (changes.isEmpty() || changes.last() != command)
+                changes << command;
+        return changes;
+    };
+
+    m_evaluation->NovaAvaliacaoExecute(false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(commands().contains(QStringLiteral("500 0")), PatienceMs);
+    feedUntil(70);
+    QTRY_VERIFY_WITH_TIMEOUT(commands().last() == QStringLiteral("650 1"), PatienceMs);
+    QTest::qWait(500); // the incline climbs
+    feedUntil(130);
+    // Off at once, down after the pause, off at the lower limit switch.
+    QTRY_VERIFY_WITH_TIMEOUT(commands().endsWith(QStringLiteral("800 0")) &&
+                                 commands().contains(QStringLiteral("800 2")),
+                             PatienceMs);
+    m_evaluation->requestRecovery();
+    feedUntil(150);
+    m_evaluation->requestEnd();
+    feedUntil(151);
+    QVERIFY(!m_evaluation->collecting());
+    QTRY_VERIFY_WITH_TIMEOUT(commands().endsWith(QStringLiteral("stop")), PatienceMs);
+
+    QStringList expected{"stop", "500 0", "650 1", "800 0", "800 2", "800 0", "400 0", "0 0", "stop"};
+    QStringList received = commands();
+    received.removeAll(QStringLiteral("stop"));
+    expected.removeAll(QStringLiteral("stop"));
+    QCOMPARE(received, expected);
+    QCOMPARE(commands().first(), QStringLiteral("stop")); // the connection's
+    QCOMPARE(commands().last(), QStringLiteral("stop"));
+    // The reversal rested for the pause.
+    const QList<TracedCommand> traced = TracedCommandList(simulator.output());
+    double offAt = -1;
+    double downAt = -1;
+    for (const TracedCommand& command : traced) {
+        if (command.command == QStringLiteral("800 0") && offAt < 0)
+            offAt = command.ms;
+        if (command.command == QStringLiteral("800 2") && downAt < 0)
+            downAt = command.ms;
+    }
+    QVERIFY2(downAt - offAt >= 500, qPrintable(QString::number(downAt - offAt)));
 }
 
 QTEST_MAIN(TestTreadmillRun)

@@ -2,6 +2,7 @@
 
 // What the board simulator's trace (ergosim --trace) says the board received and did.
 
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -17,21 +18,36 @@ inline int TracedBelt(const QString& trace)
     return belt;
 }
 
-// The configurations and stops the simulator received, in order: "<divisions> <incline command>"
-// for a configuration, "stop" for a stop frame.
-inline QStringList TracedCommands(const QString& trace)
+// One configuration or stop the simulator received, with its time: "<divisions> <incline
+// command>" for a configuration, "stop" for a stop frame.
+struct TracedCommand
 {
-    QStringList commands;
+    double ms = 0;
+    QString command;
+};
+
+inline QList<TracedCommand> TracedCommandList(const QString& trace)
+{
+    QList<TracedCommand> commands;
     for (const QString& line : trace.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (fields.size() < 7 || fields[0] != QStringLiteral("rx"))
             continue;
         if (fields[5] == QStringLiteral("02"))
-            commands << QStringLiteral("%1 %2")
-                            .arg((fields[8] + fields[9]).toInt(nullptr, 16))
-                            .arg(fields[10].toInt(nullptr, 16));
+            commands.append({fields[1].toDouble(), QStringLiteral("%1 %2")
+                                                       .arg((fields[8] + fields[9]).toInt(nullptr, 16))
+                                                       .arg(fields[10].toInt(nullptr, 16))});
         else if (fields[5] == QStringLiteral("06"))
-            commands << QStringLiteral("stop");
+            commands.append({fields[1].toDouble(), QStringLiteral("stop")});
     }
+    return commands;
+}
+
+// The commands alone, in order.
+inline QStringList TracedCommands(const QString& trace)
+{
+    QStringList commands;
+    for (const TracedCommand& traced : TracedCommandList(trace))
+        commands << traced.command;
     return commands;
 }
