@@ -67,6 +67,39 @@ TProtocolo TreadmillProtocol()
     return protocolo;
 }
 
+constexpr int PatienceMs = 15'000;
+
+// The station's board link on the board simulator (ergosim --trace), which traces what it receives.
+struct BoardOnSimulator
+{
+    explicit BoardOnSimulator(double pauseSeconds)
+        : simulator(QStringLiteral("ergosim"), {QStringLiteral("--trace")}, PatienceMs),
+          link(QtSerialFactory(), std::make_shared<SystemClock>(), Settings(simulator.device(), pauseSeconds),
+               QString())
+    {}
+
+    // 0,01 % a pulse of S2 and motor speed 100: the incline moves 0,1 % every reading.
+    static TreadmillSettings Settings(const QString& device, double pauseSeconds)
+    {
+        TreadmillSettings settings;
+        settings.serial = device;
+        settings.pausaInclinacao = pauseSeconds;
+        return settings;
+    }
+    // Each change the board received once: the keep-alive repeats the running configuration.
+    QStringList commands()
+    {
+        QStringList changes;
+        for (const QString& command : TracedCommands(simulator.output()))
+            if (changes.isEmpty() || changes.last() != command)
+                changes << command;
+        return changes;
+    }
+
+    SimulatorProcess simulator;
+    TreadmillLink link;
+};
+
 } // namespace
 
 class TestTreadmillRun : public StrictTest
@@ -85,6 +118,7 @@ private slots:
     void nothingWithoutABoardOrOnACycle();
     void emergencyStopStartsRecoveryAndKeepsTheBeltStopped();
     void wholeProtocolReachesTheBoard();
+    void lostInterfaceStopsTheBelt();
 
 private:
     void feedUntil(int seconds, const InterfaceReading& reading = Reading(20, 500));
@@ -284,27 +318,14 @@ void TestTreadmillRun::wholeProtocolReachesTheBoard()
 {
     if (!QFileInfo::exists(SimulatorProcess::ProgramPath(QStringLiteral("ergosim"))))
         QSKIP("the board simulator is not built");
-    constexpr int PatienceMs = 15'000;
-    SimulatorProcess simulator(QStringLiteral("ergosim"), {QStringLiteral("--trace")}, PatienceMs);
-    QVERIFY(!simulator.device().isEmpty());
-    TreadmillSettings settings; // 0,01 % a pulse of S2, motor speed 100: 0,1 % every reading
-    settings.serial = simulator.device();
-    settings.pausaInclinacao = 0.5;
-    TreadmillLink link(QtSerialFactory(), std::make_shared<SystemClock>(), settings, QString());
-    QTRY_COMPARE_WITH_TIMEOUT(link.sensorCode(), int(SensorGreen), PatienceMs);
-    m_evaluation->setTreadmill(&link);
+    BoardOnSimulator board(0.5);
+    QTRY_COMPARE_WITH_TIMEOUT(board.link.sensorCode(), int(SensorGreen), PatienceMs);
+    m_evaluation->setTreadmill(&board.link);
     // The link goes with this function, also when a check fails half-way.
     const auto detach = qScopeGuard([this] { m_evaluation->setTreadmill(nullptr); });
     // Stage 3 goes flat again while stage 2's climb is still under way: a reversal.
     m_chosen.Estagios[3].Inclinacao = 0;
-    const auto commands = [&simulator] {
-        // The keep-alive repeats the running configuration: each change once.
-        QStringList changes;
-        for (const QString& command : TracedCommands(simulator.output()))
-            if (changes.isEmpty() || changes.last() != command)
-                changes << command;
-        return changes;
-    };
+    const auto commands = [&board] { return board.commands(); };
 
     m_evaluation->NovaAvaliacaoExecute(false, false);
     QTRY_VERIFY_WITH_TIMEOUT(commands().contains(QStringLiteral("500 0")), PatienceMs);
@@ -331,7 +352,7 @@ void TestTreadmillRun::wholeProtocolReachesTheBoard()
     QCOMPARE(commands().first(), QStringLiteral("stop")); // the connection's
     QCOMPARE(commands().last(), QStringLiteral("stop"));
     // The reversal rested for the pause.
-    const QList<TracedCommand> traced = TracedCommandList(simulator.output());
+    const QList<TracedCommand> traced = TracedCommandList(board.simulator.output());
     double offAt = -1;
     double downAt = -1;
     for (const TracedCommand& command : traced) {
@@ -341,6 +362,28 @@ void TestTreadmillRun::wholeProtocolReachesTheBoard()
             downAt = command.ms;
     }
     QVERIFY2(downAt - offAt >= 500, qPrintable(QString::number(downAt - offAt)));
+}
+
+void TestTreadmillRun::lostInterfaceStopsTheBelt()
+{
+    if (!QFileInfo::exists(SimulatorProcess::ProgramPath(QStringLiteral("ergosim"))))
+        QSKIP("the board simulator is not built");
+    BoardOnSimulator board(1);
+    QTRY_COMPARE_WITH_TIMEOUT(board.link.sensorCode(), int(SensorGreen), PatienceMs);
+    m_evaluation->setTreadmill(&board.link);
+    const auto detach = qScopeGuard([this] { m_evaluation->setTreadmill(nullptr); });
+    m_evaluation->NovaAvaliacaoExecute(false, false);
+    feedUntil(80);
+    QTRY_VERIFY_WITH_TIMEOUT(board.commands().contains(QStringLiteral("650 1")), PatienceMs);
+
+    m_messages->expect(
+        QStringLiteral("Erro de Comunicação com a Interface Aerion.\rA Avaliação será encerrada!"));
+    m_source.deliver(Failure(EvaluationRun::MaxLinkFailures + 1));
+    QVERIFY(!m_evaluation->collecting());
+    QTRY_VERIFY_WITH_TIMEOUT(board.commands().endsWith(QStringLiteral("stop")), PatienceMs);
+    const QStringList commands = board.commands();
+    QCOMPARE(commands.mid(commands.size() - 2), (QStringList{"0 0", "stop"}));
+    QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(board.simulator.output()), 0, PatienceMs);
 }
 
 QTEST_MAIN(TestTreadmillRun)
