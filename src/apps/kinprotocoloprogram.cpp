@@ -28,10 +28,12 @@ int RunKinProtocolo(int argc, char* argv[], const std::function<void(bench::Tfrm
     bench::TfrmPrincipal frmPrincipal(std::move(services));
     frmPrincipal.show();
     // The window's close stops the board (speed 0, incline off, the stop frame) before it goes.
-    const TerminationSignals endOnSignal({{}, [&frmPrincipal] {
+    const TerminationSignals endOnSignal({{},
+                                          [&frmPrincipal] {
                                               frmPrincipal.close();
                                               return true;
-                                          }});
+                                          },
+                                          {}});
     if (ready)
         ready(frmPrincipal);
     return app.exec();

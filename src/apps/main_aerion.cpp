@@ -1,6 +1,7 @@
 #include "apps/commandline.h"
 #include "apps/terminationsignals.h"
 #include "core/version.h"
+#include "evaluation/liveevaluation.h"
 #include "station/journalrecovery.h"
 #include "station/mainwindow.h"
 #include "station/stationstart.h"
@@ -30,8 +31,10 @@ int main(int argc, char* argv[])
     if (!window.started())
         return 1;
     window.showMaximized();
+    // The treadmill stops at the signal; the test in progress is still left to its evaluator.
     const TerminationSignals endOnSignal({[&window] { return window.mayCloseWindows(); },
-                                          [&window] { return window.closeWithoutReminder(); }});
+                                          [&window] { return window.closeWithoutReminder(); },
+                                          [&window] { window.evaluation().stopTreadmill(); }});
     // A test the last run left unfinished is offered once the window is up.
     QTimer::singleShot(0, &window, [&window] { RecoverInterruptedTest(window); });
     return app.exec();

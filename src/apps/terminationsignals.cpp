@@ -68,6 +68,8 @@ void TerminationSignals::readPipe()
     unsigned char numbers[16];
     while (::read(signalPipe[0], numbers, sizeof numbers) > 0) {
     }
+    if (m_closing.atOnce)
+        m_closing.atOnce();
     if (!m_retry.isActive()) {
         m_retry.start();
         tryClosing();

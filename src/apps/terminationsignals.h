@@ -32,6 +32,9 @@ public:
         std::function<bool()> mayClose;
         // Closes the main window as its user's command would; false when it cannot yet.
         std::function<bool()> close;
+        // Called at once when a signal comes, before any waiting: what must never wait (the
+        // treadmill stops). Empty: nothing.
+        std::function<void()> atOnce;
     };
 
     explicit TerminationSignals(Closing closing, QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "evaluation/liveevaluation.h"
 
+#include "board/treadmill.h"
 #include "core/endoftest.h"
 #include "evaluation/readingsource.h"
 #include "evaluation/runwindow.h"
@@ -42,6 +43,7 @@ LiveEvaluation::LiveEvaluation(TDados& dados, TProtocolo& protocolo, RunWindow& 
 
 LiveEvaluation::~LiveEvaluation()
 {
+    haltTreadmill();
     m_source.stop();
 }
 
@@ -62,6 +64,19 @@ void LiveEvaluation::NovaAvaliacaoExecute(bool meanHeartRate, bool heartRateLog)
         return;
     }
     m_setup = *setup;
+    m_drivesTreadmill = m_treadmill && m_treadmill->driven() && m_protocolo.TipoErgometro == u'E';
+    if (m_drivesTreadmill) {
+        // Nothing outside the laboratory's limits ever reaches the board.
+        const QString refusal = m_treadmill->refusal(m_protocolo);
+        if (!refusal.isEmpty()) {
+            ui::ShowError(refusal);
+            m_drivesTreadmill = false;
+            m_state = State::Idle;
+            m_window.enableSensorPolling(true);
+            m_window.setCommandsEnabled(true);
+            return;
+        }
+    }
     m_window.setPersonName(m_setup.avaliadoNome);
 
     const RunSettings settings = RunSettings::Read(StationSettings::current(), meanHeartRate, heartRateLog);
@@ -102,6 +117,9 @@ void LiveEvaluation::NovaAvaliacaoExecute(bool meanHeartRate, bool heartRateLog)
     startJournal();
     m_run->begin();
     m_state = State::Collecting;
+    // The first stage's speed and grade go when the countdown has ended, never before.
+    if (m_drivesTreadmill)
+        m_treadmill->drive(m_protocolo.Estagios[1].Carga, m_protocolo.Estagios[1].Inclinacao);
     m_source.start([this](const InterfaceReading& reading) { onReading(reading); });
 }
 
@@ -133,6 +151,7 @@ void LiveEvaluation::showJournalState()
 void LiveEvaluation::abandon()
 {
     m_state = State::Idle;
+    m_drivesTreadmill = false; // nothing was sent yet
     m_window.showHeartRateEntry(false);
     m_window.setRunButtons(false, false);
     m_window.setCommandsEnabled(true);
@@ -150,12 +169,44 @@ void LiveEvaluation::requestEnd()
         m_run->requestEnd();
 }
 
+void LiveEvaluation::stopTreadmill()
+{
+    if (!m_treadmill || !m_treadmill->driven())
+        return;
+    m_treadmill->halt();
+    m_drivesTreadmill = false;
+    requestRecovery();
+}
+
+void LiveEvaluation::haltTreadmill()
+{
+    if (!m_drivesTreadmill)
+        return;
+    m_drivesTreadmill = false;
+    m_treadmill->halt();
+}
+
+void LiveEvaluation::followStage(int stageBefore, bool recoveryBefore)
+{
+    if (!m_drivesTreadmill)
+        return;
+    if (m_run->recovery() && !recoveryBefore)
+        m_treadmill->recover();
+    else if (!m_run->recovery() && m_run->stage() != stageBefore)
+        m_treadmill->drive(m_protocolo.Estagios[m_run->stage()].Carga,
+                           m_protocolo.Estagios[m_run->stage()].Inclinacao);
+}
+
 void LiveEvaluation::onReading(const InterfaceReading& reading)
 {
     // Readings still on their way when the run ended are of no use.
     if (!collecting())
         return;
+    const int stageBefore = m_run->stage();
+    const bool recoveryBefore = m_run->recovery();
     const RunOutcome outcome = m_run->step(reading);
+    if (outcome == RunOutcome::Running)
+        followStage(stageBefore, recoveryBefore);
     if (m_journal) {
         m_journal->append(m_dados, m_run->heartRateLog());
         showJournalState();
@@ -183,6 +234,8 @@ void LiveEvaluation::EndEvaluation(bool communicationLost)
         m_window.setCommandsEnabled(true);
         m_window.enableSensorPolling(true);
     });
+    // First of all, before any message or dialog: the belt stops.
+    haltTreadmill();
     m_source.stop();
     m_run->finish();
     if (communicationLost)

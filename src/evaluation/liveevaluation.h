@@ -10,6 +10,7 @@
 
 class Clock;
 class LiveGraph;
+class Treadmill;
 class ReadingSource;
 class RunWindow;
 
@@ -47,6 +48,9 @@ public:
     // Called at the end of a test that has samples, before the commands and the poller come back:
     // the threshold dialog and the store.
     void setEndOfTest(EndOfTest endOfTest) { m_endOfTest = std::move(endOfTest); }
+    // The treadmill a test on a treadmill protocol drives; nullptr (the default) or one without a
+    // board drives none.
+    void setTreadmill(Treadmill* treadmill) { m_treadmill = treadmill; }
     // Where a test's journal goes while it runs; empty (the default) keeps none.
     void setJournalFile(const QString& file) { m_journalFile = file; }
 
@@ -63,6 +67,9 @@ public:
     // "Recuperação", Shift+F2, "Encerrar", Shift+Esc: taken by the next reading.
     void requestRecovery();
     void requestEnd();
+    // "PARAR ESTEIRA", F12, Pause: the belt stops at once, whatever the run's state, and stays
+    // stopped until the next test; a test being collected goes into recovery as by Shift+F2.
+    void stopTreadmill();
 
     State state() const { return m_state; }
     bool collecting() const { return m_state == State::Collecting; }
@@ -76,6 +83,9 @@ private:
     // The end step; `communicationLost` shows the message first.
     void EndEvaluation(bool communicationLost = false);
     void startJournal();
+    // After a step: the treadmill follows a stage change or the start of recovery.
+    void followStage(int stageBefore, bool recoveryBefore);
+    void haltTreadmill();
     // The journal's warning on the live window while samples are missing from it.
     void showJournalState();
 
@@ -92,5 +102,7 @@ private:
     QString m_journalFile;
     std::optional<AcquisitionJournal> m_journal;
     QString m_journalWarning; // as shown
+    Treadmill* m_treadmill = nullptr;
+    bool m_drivesTreadmill = false; // this test drives the treadmill (a treadmill protocol, a board)
     State m_state = State::Idle;
 };

@@ -1,7 +1,7 @@
 #include "kinprotocolo/benchsettings.h"
 
+#include "board/speedsetpoint.h"
 #include "core/format.h"
-#include "kinprotocolo/speedsetpoint.h"
 #include "store/inifile.h"
 
 #include <QCoreApplication>

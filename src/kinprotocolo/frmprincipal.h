@@ -1,10 +1,10 @@
 #pragma once
 
+#include "board/boardsession.h"
+#include "board/incline.h"
+#include "board/speedsetpoint.h"
 #include "kinprotocolo/benchsettings.h"
-#include "kinprotocolo/boardsession.h"
-#include "kinprotocolo/incline.h"
 #include "kinprotocolo/readingmonitor.h"
-#include "kinprotocolo/speedsetpoint.h"
 #include "kinprotocolo/trafficlog.h"
 #include "link/clock.h"
 #include "link/serialio.h"

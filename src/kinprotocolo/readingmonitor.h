@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kinprotocolo/benchmessages.h"
+#include "board/benchmessages.h"
 
 #include <QString>
 #include <array>

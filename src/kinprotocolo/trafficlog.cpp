@@ -1,7 +1,7 @@
 #include "kinprotocolo/trafficlog.h"
 
+#include "board/benchmessages.h"
 #include "core/format.h"
-#include "kinprotocolo/benchmessages.h"
 #include "store/wholefile.h"
 
 namespace bench {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kinprotocolo/benchlink.h"
+#include "board/benchlink.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,8 +10,6 @@
 // The traffic log of the bench window: one numbered line per message, the combined log of both
 // directions, and saving logs to text files.
 namespace bench {
-
-enum class TrafficDirection { Sent, Received };
 
 // The bytes of a frame as "%2.2x " pairs; a reading's grouped by field (the two bytes of each
 // 16-bit value together).

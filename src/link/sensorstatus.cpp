@@ -31,6 +31,18 @@ QString SensorHint(int group, int code, const QString& redHint)
             return {};
         }
     }
+    if (group == SensorTreadmill) {
+        switch (code) {
+        case SensorGreen:
+            return QStringLiteral("Esteira encontrada! Recebendo dados...");
+        case SensorYellow:
+            return QStringLiteral("Esteira encontrada! Não recebendo dados...");
+        case SensorRed:
+            return QStringLiteral("Esteira não encontrada! Verifique a Comunicação.");
+        default:
+            return {};
+        }
+    }
     switch (code) {
     case SensorGreen:
         return QStringLiteral("Frequencímetro encontrado! Recebendo dados...");

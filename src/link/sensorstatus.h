@@ -3,10 +3,12 @@
 #include <QMetaType>
 #include <QString>
 
-// The toolbar's two status icons: one for the Interface, one for the heart-rate receiver.
+// The toolbar's status icons: one for the Interface, one for the heart-rate receiver, and one for
+// the treadmill's board when the station drives a treadmill.
 enum SensorGroup : int {
     SensorInterface = 1,
     SensorHeartRate = 2,
+    SensorTreadmill = 3,
 };
 
 // The icon shown in a group. The Interface group has no black icon.

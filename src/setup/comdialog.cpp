@@ -1,7 +1,9 @@
 #include "setup/comdialog.h"
 
 #include "link/interfacelink.h"
+#include "setup/frmesteira.h"
 #include "setup/portchoice.h"
+#include "store/paths.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -90,11 +92,14 @@ TfrmConfCOM::TfrmConfCOM(InterfaceLink& link, const QString& storedPort, int har
     m_confirm->setEnabled(false);
     m_cancel->setObjectName(QStringLiteral("btCancelar"));
     m_cancel->setIcon(ui::Picture(QStringLiteral("imDialogCancel")));
-    for (QPushButton* button : {m_test, m_confirm, m_cancel})
+    auto* treadmill = new QPushButton(QStringLiteral("&Esteira..."), this);
+    treadmill->setObjectName(QStringLiteral("btEsteira"));
+    for (QPushButton* button : {m_test, treadmill, m_confirm, m_cancel})
         button->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_test);
+    buttons->addWidget(treadmill);
     buttons->addStretch();
     buttons->addWidget(m_confirm);
     buttons->addWidget(m_cancel);
@@ -110,6 +115,10 @@ TfrmConfCOM::TfrmConfCOM(InterfaceLink& link, const QString& storedPort, int har
 
     connect(static_cast<PortList*>(m_ports), &PortList::rowChosen, this, &TfrmConfCOM::rowChosen);
     connect(m_test, &QPushButton::clicked, this, &TfrmConfCOM::startTest);
+    connect(treadmill, &QPushButton::clicked, this, [this] {
+        TfrmEsteira esteira(Paths().configFile, this);
+        esteira.exec();
+    });
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &TfrmConfCOM::reject);
     connect(&m_link, &InterfaceLink::portsListed, this, &TfrmConfCOM::showPorts);

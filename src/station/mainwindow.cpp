@@ -1,5 +1,6 @@
 #include "station/mainwindow.h"
 
+#include "board/treadmilllink.h"
 #include "calibration/frmafericao.h"
 #include "core/version.h"
 #include "evaluation/acquisitionjournal.h"
@@ -25,10 +26,12 @@
 #include "station/liverunwindow.h"
 #include "station/sensoricongroup.h"
 #include "station/stationdialogs.h"
+#include "station/treadmillpanel.h"
 #include "store/databasefault.h"
 #include "store/datamodule.h"
 #include "store/paths.h"
 #include "store/settings.h"
+#include "store/treadmillsettings.h"
 #include "ui/centeronmain.h"
 #include "ui/inputfilters.h"
 #include "ui/look.h"
@@ -47,6 +50,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace station {
 
@@ -123,6 +127,9 @@ TfrmPrincipal::TfrmPrincipal(LinkDevices devices, QWidget* parent) : StationShel
     // The reports fall back on the maker's logo, which a new installation does not have yet.
     InstallDefaultLogo(Paths().makerLogoFile);
     m_linkClock = devices.clock;
+    const TreadmillSettingsRead treadmill = ReadTreadmillSettings(Paths().configFile);
+    m_treadmill = std::make_unique<TreadmillLink>(devices.factory, devices.clock, treadmill.settings,
+                                                  treadmill.problem);
     m_link = std::make_unique<StationLink>(std::move(devices));
     setMinimumSize(652, 439);
     ui::ApplyWindowLook(this);
@@ -312,6 +319,13 @@ void TfrmPrincipal::createToolbar()
     m_heartIcon = new SensorIconGroup(SensorHeartRate, m_toolbar);
     m_toolbar->addWidget(m_interfaceIcon);
     m_toolbar->addWidget(m_heartIcon);
+    if (m_treadmill->driven()) {
+        m_treadmillIcon = new SensorIconGroup(SensorTreadmill, m_toolbar);
+        m_toolbar->addWidget(m_treadmillIcon);
+        m_treadmillIcon->showCode(m_treadmill->sensorCode());
+        connect(m_treadmill.get(), &TreadmillLink::stateChanged, m_treadmillIcon,
+                [icon = m_treadmillIcon](int code) { icon->showCode(code); });
+    }
 
     m_clock = new QLabel(QStringLiteral("00:00:00"), m_toolbar);
     m_clock->setObjectName(QStringLiteral("lbRelogio"));
@@ -344,11 +358,20 @@ void TfrmPrincipal::createCentralArea()
     run->setObjectName(QStringLiteral("pnAvaliacao"));
     m_panels = new LivePanels(run);
     m_graphArea = new GraphArea(run);
-    auto* layout = new QHBoxLayout(run);
+    auto* layout = new QHBoxLayout;
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(8);
     layout->addWidget(m_panels);
     layout->addWidget(m_graphArea, 1);
+    auto* column = new QVBoxLayout(run);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(layout, 1);
+    if (m_treadmill->driven()) {
+        const auto stop = [this] { m_evaluation->stopTreadmill(); };
+        auto* panel = new TreadmillPanel(*m_treadmill, stop, run);
+        column->addWidget(panel);
+        qApp->installEventFilter(new TreadmillStopKeys(stop, this));
+    }
     m_central->addWidget(run);
 
     setCentralWidget(m_central);
@@ -364,6 +387,7 @@ void TfrmPrincipal::createEvaluation()
     m_evaluation = std::make_unique<LiveEvaluation>(*m_dados, *m_protocolo, *m_runWindow, *m_liveGraph,
                                                     *m_pump, m_linkClock.get());
     m_runWindow->connectControls(*m_evaluation);
+    m_evaluation->setTreadmill(m_treadmill.get());
     setRunDialogs(std::make_unique<StationDialogs>(*this));
     setEndOfTest([this](const FinishedEvaluation& finished) { return StoreFinishedTest(*this, finished); });
     m_evaluation->setJournalFile(JournalFile(Paths().configFolder));

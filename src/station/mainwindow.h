@@ -27,6 +27,7 @@ class QMenu;
 class QStackedWidget;
 class QToolBar;
 class SensorIconGroup;
+class TreadmillLink;
 class TfrmDM;
 
 // The station's main window: its menus, toolbar and commands, the status icons of the Interface
@@ -107,6 +108,8 @@ public:
     // threshold dialog and the store). The station's own are set at construction; tests may
     // replace them.
     LiveEvaluation& evaluation() { return *m_evaluation; }
+    // The treadmill's board link ("[Esteira]"); it drives nothing without a port.
+    TreadmillLink& treadmill() { return *m_treadmill; }
     void setRunDialogs(std::unique_ptr<RunDialogs> dialogs);
     void setEndOfTest(std::function<TestFate(const FinishedEvaluation&)> endOfTest);
 
@@ -140,6 +143,9 @@ private:
     std::unique_ptr<TfrmDM> m_dataModule;
     TfrmProgBar* m_progBar = nullptr;
     std::unique_ptr<StationLink> m_link;
+    // The treadmill's board link; freed after the live evaluation, which stops the belt.
+    std::unique_ptr<TreadmillLink> m_treadmill;
+    SensorIconGroup* m_treadmillIcon = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, WindowFactory> m_windows;
     QList<QMenu*> m_menus;

@@ -4,8 +4,9 @@
 
 SensorIconGroup::SensorIconGroup(int group, QWidget* parent) : QLabel(parent), m_group(group)
 {
-    setObjectName(group == SensorInterface ? QStringLiteral("imStatusInterface")
-                                           : QStringLiteral("imStatusFC"));
+    setObjectName(group == SensorInterface   ? QStringLiteral("imStatusInterface")
+                  : group == SensorTreadmill ? QStringLiteral("imStatusEsteira")
+                                             : QStringLiteral("imStatusFC"));
     setFixedSize(28, 28);
     setAlignment(Qt::AlignCenter);
     setToolTipDuration(HintDurationMs);
@@ -13,7 +14,12 @@ SensorIconGroup::SensorIconGroup(int group, QWidget* parent) : QLabel(parent), m
 
 void SensorIconGroup::showIcons(const SensorIcons& icons)
 {
-    const int code = icons.code(m_group);
+    showCode(icons.code(m_group), icons.redHint);
+}
+
+void SensorIconGroup::showCode(int code, const QString& redHint)
+{
+    setVisible(code != SensorNone);
     setPixmap(ui::SensorPicture(m_group, code));
-    setToolTip(SensorHint(m_group, code, icons.redHint));
+    setToolTip(SensorHint(m_group, code, redHint));
 }

@@ -16,6 +16,8 @@ public:
     SensorIconGroup(int group, QWidget* parent = nullptr);
 
     void showIcons(const SensorIcons& icons);
+    // The treadmill's icon, which has no place in SensorIcons: hidden for SensorNone.
+    void showCode(int code, const QString& redHint = {});
 
 private:
     int m_group;

@@ -389,7 +389,8 @@ QPixmap SensorPicture(int group, int code)
                                                  "imSensorDisabled"};
     static const char* const heartIcons[] = {"imFCSensorOK", "imFCSensorNoData", "imFCSensorNotFound",
                                              "imFCSensorDisabled", "imFCSensorManual"};
-    if (group == 1 && code >= 1 && code <= 4)
+    // The treadmill's board shows the Interface's lamps.
+    if ((group == 1 || group == 3) && code >= 1 && code <= 4)
         return Picture(QString::fromLatin1(interfaceIcons[code - 1]));
     if (group == 2 && code >= 1 && code <= 5)
         return Picture(QString::fromLatin1(heartIcons[code - 1]));

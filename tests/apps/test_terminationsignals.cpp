@@ -75,7 +75,8 @@ void AddSignalRows(const std::function<void(const char* name, int number)>& row)
 TerminationSignals::Closing StationClosing(station::TfrmPrincipal& window)
 {
     return {[&window] { return window.mayCloseWindows(); },
-            [&window] { return window.closeWithoutReminder(); }};
+            [&window] { return window.closeWithoutReminder(); },
+            [&window] { window.evaluation().stopTreadmill(); }};
 }
 
 } // namespace
@@ -91,6 +92,7 @@ private slots:
     void stationEndsAsFecharDoes();
     void stationClosesTheOpenWindowFirst();
     void stationFinishesTheTestFirst();
+    void whatMustNotWaitRunsAtOnce();
 };
 
 void TestTerminationSignals::benchStopsTheBoard_data()
@@ -276,6 +278,24 @@ void TestTerminationSignals::stationFinishesTheTestFirst()
         QCOMPARE(stored.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("readback"));
+}
+
+void TestTerminationSignals::whatMustNotWaitRunsAtOnce()
+{
+    // A test in progress keeps the station open, but the treadmill stops at the signal.
+    int closes = 0;
+    int atOnce = 0;
+    const TerminationSignals endOnSignal({[] { return false; },
+                                          [&closes] {
+                                              ++closes;
+                                              return true;
+                                          },
+                                          [&atOnce] { ++atOnce; }});
+    std::raise(SIGTERM);
+    QTRY_COMPARE(atOnce, 1);
+    QTest::qWait(3 * TerminationSignals::RetryMs);
+    QCOMPARE(atOnce, 1);
+    QCOMPARE(closes, 0);
 }
 
 QTEST_MAIN(TestTerminationSignals)

@@ -1,10 +1,10 @@
 // The bench tool's receiver, traffic log and monitor against whatever a faulty board may send: byte
 // 0 of the input is the function the bench tool waits for, the rest is the line.
 
+#include "board/benchlink.h"
+#include "board/benchmessages.h"
 #include "core/format.h"
 #include "fuzzing.h"
-#include "kinprotocolo/benchlink.h"
-#include "kinprotocolo/benchmessages.h"
 #include "kinprotocolo/readingmonitor.h"
 #include "kinprotocolo/trafficlog.h"
 

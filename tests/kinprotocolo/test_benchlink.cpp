@@ -1,5 +1,5 @@
-#include "kinprotocolo/benchlink.h"
-#include "kinprotocolo/benchmessages.h"
+#include "board/benchlink.h"
+#include "board/benchmessages.h"
 #include "support/benchframe.h"
 #include "support/hex.h"
 #include "support/scriptedserial.h"

@@ -1,10 +1,11 @@
 // The bench window driven through its controls, with the board simulator's model answering on a
 // scripted line in virtual time.
+#include "board/benchmessages.h"
+#include "board/boardsession.h"
 #include "ergoboard.h"
-#include "kinprotocolo/benchmessages.h"
-#include "kinprotocolo/boardsession.h"
 #include "kinprotocolo/frmprincipal.h"
 #include "kinprotocolo/updownarrows.h"
+#include "support/benchframe.h"
 #include "support/dialogchecks.h"
 #include "support/files.h"
 #include "support/messagerecorder.h"
@@ -137,13 +138,9 @@ struct Rig
     QStringList writtenFrames()
     {
         QStringList frames;
-        QByteArray bytes = line.written();
+        for (const QByteArray& frame : SplitFrames(line.written()))
+            frames << Hex(frame);
         line.clearWritten();
-        while (bytes.size() >= 7) {
-            const int length = quint8(bytes[4]) + 7;
-            frames << Hex(bytes.left(length));
-            bytes.remove(0, length);
-        }
         return frames;
     }
 

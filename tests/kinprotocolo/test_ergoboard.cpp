@@ -1,6 +1,6 @@
 // The board simulator's model, driven byte by byte as the bench tool's requests would.
+#include "board/benchmessages.h"
 #include "ergoboard.h"
-#include "kinprotocolo/benchmessages.h"
 #include "support/benchframe.h"
 #include "support/stricttest.h"
 

@@ -1,4 +1,4 @@
-#include "kinprotocolo/incline.h"
+#include "board/incline.h"
 #include "support/stricttest.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "kinprotocolo/speedsetpoint.h"
+#include "board/speedsetpoint.h"
 #include "support/stricttest.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "kinprotocolo/benchmessages.h"
+#include "board/benchmessages.h"
 #include "kinprotocolo/trafficlog.h"
 #include "support/benchframe.h"
 #include "support/files.h"

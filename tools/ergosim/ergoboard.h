@@ -2,8 +2,9 @@
 
 // The ergometer interface board as the simulator plays it: pure logic, no I/O, so a test can drive
 // it byte by byte. It answers the bench tool's requests and makes one reading every 100 ms while
-// started: motor pulses follow the speed set-point, the incline position moves while the incline
-// command is up or down and stops at the limit switches.
+// started: motor pulses follow the belt, which follows the speed set-point (at once, or with the
+// lag of a real belt when an acceleration is set), the incline position moves at the incline
+// motor's speed while the command is up or down and stops at the limit switches.
 
 #include "link/fixedframes.h"
 #include "link/frame.h"
@@ -36,6 +37,17 @@ public:
         m_frameObserver = std::move(observer);
     }
 
+    // The belt reaches the set-point changing by at most this many divisions a reading (0: at once).
+    void setBeltAcceleration(int divisionsPerReading) { m_acceleration = divisionsPerReading; }
+
+    // The board's watchdog ran out (no frame for too long): the set-point drops to 0 and the
+    // incline motor stops; the belt runs down as it would.
+    void watchdogExpired()
+    {
+        m_divisions = 0;
+        m_inclineCommand = 0;
+    }
+
     // Requests of function are answered with the error reply ErrorReplyBase + function carrying
     // code.
     void failFunction(quint8 function, quint8 code) { m_failures[function] = code; }
@@ -57,9 +69,15 @@ public:
     // The reading of the next 100 ms while started; empty while stopped.
     QByteArray tick()
     {
+        // The belt runs whether or not anybody reads it.
+        if (m_acceleration <= 0)
+            m_belt = m_divisions;
+        else
+            m_belt = m_belt < m_divisions ? std::min<int>(m_belt + m_acceleration, m_divisions)
+                                          : std::max<int>(m_belt - m_acceleration, m_divisions);
         if (!m_streaming)
             return {};
-        m_pulses += m_divisions * PulsesPerDivision;
+        m_pulses += m_belt * PulsesPerDivision;
         const auto s1 = static_cast<quint16>(m_pulses);
         m_pulses -= s1;
 
@@ -90,6 +108,8 @@ public:
     quint8 deviceNumber() const { return m_deviceNumber; }
     bool streaming() const { return m_streaming; }
     quint16 divisions() const { return m_divisions; }
+    // The belt's speed in divisions, which the motor pulses follow.
+    int belt() const { return m_belt; }
     quint8 mode() const { return m_mode; }
     quint8 inclineCommand() const { return m_inclineCommand; }
     int motorSpeed() const { return m_motorSpeed; }
@@ -151,6 +171,8 @@ private:
     bool m_streaming = false;
     quint8 m_mode = 2;
     quint16 m_divisions = 0;
+    int m_belt = 0;
+    int m_acceleration = 0;
     quint8 m_inclineCommand = 0;
     int m_motorSpeed = 100;
     quint16 m_relayTenths = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kinprotocolo/benchlink.h"
+#include "board/benchlink.h"
 #include "link/fixedframes.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "kinprotocolo/boardsession.h"
+#include "board/boardsession.h"
 
-#include "kinprotocolo/benchmessages.h"
+#include "board/benchmessages.h"
 
 #include <utility>
 
@@ -164,7 +164,7 @@ void BoardSession::readingPass()
     m_passScheduled = false;
     if (!m_reading || !portOpen())
         return;
-    if (bench::ReceiveFrame(m_port.get(), m_frame, 0, ReadingTimeoutMs) && m_frame[3] == FunctionLeitura) {
+    if (bench::ReceiveFrame(m_port.get(), m_frame, 0, m_readingTimeoutMs) && m_frame[3] == FunctionLeitura) {
         m_readingWithWindow = true;
         emit readingReceived(m_frame);
         return;

@@ -12,6 +12,9 @@
 // The bench tool's frame layer: the shared codec and receiver, with the board's own rules on top.
 namespace bench {
 
+// Which way a logged message went.
+enum class TrafficDirection { Sent, Received };
+
 // One frame of up to 48 data bytes, start byte at index 0.
 inline constexpr std::size_t BenchFrameSize = 55;
 using BenchFrame = std::array<quint8, BenchFrameSize>;

@@ -1,4 +1,4 @@
-#include "kinprotocolo/speedsetpoint.h"
+#include "board/speedsetpoint.h"
 
 #include "core/format.h"
 #include "core/rounding.h"

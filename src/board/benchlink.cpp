@@ -1,6 +1,6 @@
-#include "kinprotocolo/benchlink.h"
+#include "board/benchlink.h"
 
-#include "kinprotocolo/benchmessages.h"
+#include "board/benchmessages.h"
 #include "link/framelayer.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "kinprotocolo/benchmessages.h"
+#include "board/benchmessages.h"
 
 #include "core/rounding.h"
 #include "link/frame.h"

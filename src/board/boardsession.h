@@ -1,7 +1,6 @@
 #pragma once
 
-#include "kinprotocolo/benchlink.h"
-#include "kinprotocolo/trafficlog.h"
+#include "board/benchlink.h"
 #include "link/clock.h"
 
 #include <QObject>
@@ -26,6 +25,10 @@ public:
     static constexpr int ReplyTimeoutMs = 500;
     static constexpr int ConfigurationTimeoutMs = 100;
     static constexpr int ReadingTimeoutMs = 1000;
+
+    // How long one pass of the reading loop waits for a reading; commands queued meanwhile wait
+    // as long.
+    void setReadingTimeoutMs(int ms) { m_readingTimeoutMs = ms; }
 
 public slots:
     // Opens the port; stops the board, then identifies it.
@@ -87,6 +90,7 @@ private:
     std::vector<std::function<void()>> m_afterReading;
     // Clock time from which the incline motor may run again after a reversal's off frame.
     qint64 m_inclineFreeAtMs = 0;
+    int m_readingTimeoutMs = ReadingTimeoutMs;
 };
 
 } // namespace bench
