@@ -1,7 +1,6 @@
 // The treadmill's board link on its own thread against the board simulator on a pseudo-terminal:
-// the keep-alive holds the simulator's watchdog off while the station lives, and the watchdog stops
-// the belt when the station is killed outright (SIGKILL); a station that closes stops the belt
-// itself.
+// a station that closes stops the belt itself, before the port closes, and never leaves it to the
+// watchdog (a station killed outright is the station kill test's).
 
 #include "board/treadmilllink.h"
 #include "link/qtserialio.h"
@@ -11,10 +10,7 @@
 #include "support/stricttest.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QtTest>
-#include <csignal>
 
 namespace {
 
@@ -35,28 +31,6 @@ private slots:
     {
         if (!QFileInfo::exists(SimulatorProcess::ProgramPath(QStringLiteral("ergosim"))))
             QSKIP("the board simulator is not built");
-    }
-
-    void killedStationIsStoppedByTheWatchdog()
-    {
-        SimulatorProcess simulator(QStringLiteral("ergosim"), SimulatorArguments, DeviceWaitMs);
-        QVERIFY(!simulator.device().isEmpty());
-        QProcess station;
-        station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        station.start(QStringLiteral(TREADMILL_STATION), {simulator.device()});
-        QVERIFY(station.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(simulator.output()), 500, PatienceMs);
-        // Alive for well past the watchdog's time: the keep-alive holds it off.
-        QTest::qWait(3000);
-        QVERIFY(!simulator.output().contains(QStringLiteral("watchdog")));
-        QCOMPARE(TracedBelt(simulator.output()), 500);
-
-        ::kill(pid_t(station.processId()), SIGKILL);
-        QVERIFY(station.waitForFinished());
-        QTRY_VERIFY_WITH_TIMEOUT(simulator.output().contains(QStringLiteral("watchdog")), PatienceMs);
-        QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(simulator.output()), 0, PatienceMs);
-        // No frame told the belt to stop: the watchdog did.
-        QVERIFY(!TracedCommands(simulator.output()).contains(QStringLiteral("0 0")));
     }
 
     void closingStopsTheBelt()

@@ -1,12 +1,14 @@
-// A station under test, to be killed: the real main window against the Interface simulator runs
-// "Nova" through the real dialogs and prints "SAMPLE <k> <TempoTotal> <FC>" once each sample is
-// taken (and so journalled), then goes on until it is killed.
-// Usage: journal_station <station root> <Interface device>
+// A station under test, to be killed: the real main window against the Interface simulator (and,
+// when a third device is given, the treadmill's board there) runs "Nova" through the real dialogs
+// and prints "SAMPLE <k> <TempoTotal> <FC>" once each sample is taken (and so journalled), then
+// goes on until it is killed.
+// Usage: journal_station <station root> <Interface device> [<board device>]
 
 #include "evaluation/liveevaluation.h"
 #include "link/qtserialio.h"
 #include "station/mainwindow.h"
 #include "stationcase.h"
+#include "store/treadmillsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,12 @@ int main(int argc, char** argv)
     if (argc < 3 || !InstallStationPaths(StationPaths::underRoot(QString::fromLocal8Bit(argv[1]))))
         return 2;
     const QString device = QString::fromLocal8Bit(argv[2]);
+    if (argc > 3) {
+        TreadmillSettings treadmill;
+        treadmill.serial = QString::fromLocal8Bit(argv[3]);
+        if (!WriteTreadmillSettings(Paths().configFile, treadmill))
+            return 2;
+    }
     MessageRecorder messages;
     station::TfrmPrincipal window(
         LinkDevices{QtSerialFactory(), std::make_shared<SystemClock>(), [device] { return device; }, true});

@@ -16,11 +16,12 @@
 
 // Inserts MARIA SILVA (1), EQUIPE A (1), ZECA (1) and protocol 1 "CICLO CURTO" (two stages of
 // stageSeconds, 50 and 100 W) into the installed station's database; false when one fails.
-inline bool SeedStation(int stageSeconds)
+inline bool SeedStation(int stageSeconds, QChar ergometro = u'C')
 {
     TfrmDM dm(Paths().databaseFile);
-    TProtocolo protocolo = MakeProtocol(u'C', UnidWatts, stageSeconds, {50, 100});
-    protocolo.Nome = QStringLiteral("CICLO CURTO");
+    TProtocolo protocolo = ergometro == u'E' ? MakeProtocol(u'E', UnidKmh, stageSeconds, {5, 6})
+                                             : MakeProtocol(u'C', UnidWatts, stageSeconds, {50, 100});
+    protocolo.Nome = ergometro == u'E' ? QStringLiteral("ESTEIRA CURTA") : QStringLiteral("CICLO CURTO");
     CompleteForSaving(protocolo);
     return dm.InsertRow(Table::Avaliados, {{"Avaliado", 1},
                                            {"Nome", "MARIA SILVA"},

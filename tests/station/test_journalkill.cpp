@@ -1,16 +1,19 @@
 // A station killed outright (SIGKILL) in the middle of a test against the Interface simulator, then
 // started again: the recovery is accepted, the threshold dialog and the test type confirmed, and
-// every sample the killed station had taken is in the database file.
+// every sample the killed station had taken is in the database file. And a station killed while it
+// drives the treadmill: the board's watchdog stops the belt, as nothing else can.
 
 #include "evaluation/acquisitionjournal.h"
 #include "station/journalrecovery.h"
 #include "station/mainwindow.h"
 #include "stationcase.h"
 #include "store/settings.h"
+#include "support/boardtrace.h"
 #include "support/linkdevices.h"
 #include "support/simulatorprocess.h"
 #include "support/stricttest.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -29,6 +32,17 @@ struct TakenSample
     int fc = 0;
 };
 
+// A station under root that samples every 5 s, starts without a countdown, and has its person,
+// group, evaluator and a protocol of stages long enough to be still running when it is killed.
+bool PrepareStation(const QTemporaryDir& root, QChar ergometro)
+{
+    if (!InstallStationPaths(StationPaths::underRoot(root.path())))
+        return false;
+    StationSettings settings = StationSettings::current();
+    return settings.setTempoAmostragem(QStringLiteral("05")) && settings.setTempoRegressivo(0) &&
+           SeedStation(600, ergometro);
+}
+
 } // namespace
 
 class TestJournalKill : public StrictTest
@@ -37,20 +51,14 @@ class TestJournalKill : public StrictTest
 
 private slots:
     void killedStationRecoversItsSamples();
+    void killedStationLeavesTheBeltToTheWatchdog();
 };
 
 void TestJournalKill::killedStationRecoversItsSamples()
 {
     QTemporaryDir root;
-    QVERIFY(InstallStationPaths(StationPaths::underRoot(root.path())));
     MessageRecorder messages;
-    {
-        StationSettings settings = StationSettings::current();
-        QVERIFY(settings.setTempoAmostragem(QStringLiteral("05")));
-        QVERIFY(settings.setTempoRegressivo(0));
-    }
-    // Stages long enough that the test is still running when it is killed.
-    QVERIFY(SeedStation(600));
+    QVERIFY(PrepareStation(root, u'C'));
 
     SimulatorProcess simulator(QStringLiteral("interface-sim"),
                                QStringList{QStringLiteral("--ramp"), QStringLiteral("20")}, PatienceMs);
@@ -126,6 +134,40 @@ void TestJournalKill::killedStationRecoversItsSamples()
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("readback"));
+}
+
+void TestJournalKill::killedStationLeavesTheBeltToTheWatchdog()
+{
+    if (!QFileInfo::exists(SimulatorProcess::ProgramPath(QStringLiteral("ergosim"))))
+        QSKIP("the board simulator is not built");
+    QTemporaryDir root;
+    MessageRecorder messages;
+    QVERIFY(PrepareStation(root, u'E'));
+    SimulatorProcess interface(QStringLiteral("interface-sim"),
+                               QStringList{QStringLiteral("--ramp"), QStringLiteral("20")}, PatienceMs);
+    SimulatorProcess board(QStringLiteral("ergosim"),
+                           QStringList{QStringLiteral("--trace"), QStringLiteral("--watchdog"),
+                                       QStringLiteral("1500"), QStringLiteral("--belt-lag"),
+                                       QStringLiteral("50")},
+                           PatienceMs);
+    QVERIFY(!interface.device().isEmpty() && !board.device().isEmpty());
+    QProcess station;
+    station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    station.start(QStringLiteral(JOURNAL_STATION), {root.path(), interface.device(), board.device()});
+    QVERIFY(station.waitForStarted());
+
+    // The test runs its first stage (5 km/h: 500 divisions) and the station keeps the watchdog off.
+    QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(board.output()), 500, PatienceMs);
+    QTest::qWait(3000);
+    QVERIFY(!board.output().contains(QStringLiteral("watchdog")));
+    QCOMPARE(station.state(), QProcess::Running);
+
+    ::kill(pid_t(station.processId()), SIGKILL);
+    QVERIFY(station.waitForFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(board.output().contains(QStringLiteral("watchdog")), PatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(TracedBelt(board.output()), 0, PatienceMs);
+    // No frame told the belt to stop: the watchdog did.
+    QVERIFY(!TracedCommands(board.output()).contains(QStringLiteral("0 0")));
 }
 
 QTEST_MAIN(TestJournalKill)
