@@ -202,6 +202,11 @@ void TfrmNovaAvaliacao::Iniciar()
     const std::optional<TProtocolo> protocolo = m_form->check();
     if (!protocolo)
         return;
+    if (m_checkProtocol)
+        if (const QString refusal = m_checkProtocol(*protocolo); !refusal.isEmpty()) {
+            ui::ShowError(refusal, this);
+            return;
+        }
 
     const int position = cpPlanilhaModelo->currentIndex();
     switch (CheckTemplate(cpExportarAutoExcel->isChecked(), position,

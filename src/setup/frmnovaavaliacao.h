@@ -26,6 +26,7 @@ class TfrmDM;
 // Use (polling off):
 //     TfrmNovaAvaliacao dialog(dm, link, parent);
 //     dialog.setParametersOpener(...);                // "&Parâmetros"
+//     dialog.setProtocolCheck(...);                   // e.g. the treadmill's limits
 //     dialog.Prepare(avaliacao, now, aquisicaoFC);
 //     if (dialog.exec() == QDialog::Accepted) {
 //         dialog.evaluation().fill(dados);            // the header's person part
@@ -39,6 +40,8 @@ class TfrmNovaAvaliacao : public QDialog
 public:
     // Opens the system parameters (modally) over the given window.
     using ParametersOpener = std::function<void(QWidget* parent)>;
+    // Empty when the protocol can be run; otherwise why not (shown, and the dialog stays open).
+    using ProtocolCheck = std::function<QString(const TProtocolo& protocolo)>;
 
     TfrmNovaAvaliacao(TfrmDM& dm, InterfaceLink& link, QWidget* parent = nullptr,
                       const std::optional<QString>& spreadsheetVersion = SpreadsheetVersion());
@@ -49,6 +52,8 @@ public:
     void Prepare(int avaliacao, const QDateTime& data, bool heartRateAutomatic);
     // "&Parâmetros" is enabled once an opener is set.
     void setParametersOpener(ParametersOpener opener);
+    // A check of the chosen protocol after the start checks, at "&Iniciar Avaliação".
+    void setProtocolCheck(ProtocolCheck check) { m_checkProtocol = std::move(check); }
 
     // What the confirmed dialog hands over.
     NewEvaluation evaluation() const;
@@ -70,6 +75,7 @@ private:
     TfrmDM& m_dm;
     InterfaceLink& m_link;
     ParametersOpener m_openParameters;
+    ProtocolCheck m_checkProtocol;
     TProtocolo m_protocolo;
     EvaluationHeaderForm* m_form = nullptr;
 

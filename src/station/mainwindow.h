@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/treadmilllink.h"
 #include "link/stationlink.h"
 #include "station/stationshell.h"
 
@@ -27,7 +28,6 @@ class QMenu;
 class QStackedWidget;
 class QToolBar;
 class SensorIconGroup;
-class TreadmillLink;
 class TfrmDM;
 
 // The station's main window: its menus, toolbar and commands, the status icons of the Interface
@@ -109,7 +109,7 @@ public:
     // replace them.
     LiveEvaluation& evaluation() { return *m_evaluation; }
     // The treadmill's board link ("[Esteira]"); it drives nothing without a port.
-    TreadmillLink& treadmill() { return *m_treadmill; }
+    TreadmillLink& treadmill() override { return *m_treadmill; }
     void setRunDialogs(std::unique_ptr<RunDialogs> dialogs);
     void setEndOfTest(std::function<TestFate(const FinishedEvaluation&)> endOfTest);
 

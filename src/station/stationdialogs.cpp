@@ -1,5 +1,6 @@
 #include "station/stationdialogs.h"
 
+#include "board/treadmill.h"
 #include "endoftest/frmfclimiar.h"
 #include "endoftest/storeevaluation.h"
 #include "evaluation/liveevaluation.h"
@@ -34,6 +35,11 @@ std::optional<EvaluationSetup> StationDialogs::setUp(TDados& dados, TProtocolo& 
         TfrmParametros parametros(m_window.link(), parent);
         parametros.exec();
         m_window.ReloadHeartRateSettings();
+    });
+    // A protocol the laboratory's treadmill may not run is refused before the dialog closes.
+    dialog.setProtocolCheck([this](const TProtocolo& chosen) {
+        const Treadmill& treadmill = m_window.treadmill();
+        return treadmill.driven() && chosen.TipoErgometro == u'E' ? treadmill.refusal(chosen) : QString();
     });
     dialog.Prepare(dados.Avaliacao, dados.Data, m_window.heartRateAutomatic());
     if (dialog.exec() != QDialog::Accepted)

@@ -7,16 +7,19 @@ class LivePanels;
 class QLabel;
 class StationLink;
 class TfrmDM;
+class Treadmill;
 
 // The main window as the evaluation run's window and dialogs use it: the link and its status
-// icons, the data module, the commands, the evaluation area, the heart-rate settings and the
-// backup count. They see this and not the whole window, which in turn makes them.
+// icons, the data module, the commands, the evaluation area, the heart-rate settings, the backup
+// count and the treadmill. They see this and not the whole window, which in turn makes them.
 class StationShell : public QMainWindow
 {
 public:
     using QMainWindow::QMainWindow;
 
     virtual StationLink& link() = 0;
+    // The treadmill's board link (driving nothing when no board port is set).
+    virtual Treadmill& treadmill() = 0;
     // The data module (frmDM), open for the program's life.
     virtual TfrmDM& dataModule() = 0;
 

@@ -108,6 +108,7 @@ private slots:
     void startChecksInTheWindow_data();
     void startChecksInTheWindow();
     void refusedMassKeepsTheDialogOpen();
+    void refusedProtocolKeepsTheDialogOpen();
     void manterDadosRoundTrip();
     void templateChecks();
     void spreadsheetAbsentDisablesExport();
@@ -374,6 +375,30 @@ void TestFrmNovaAvaliacao::refusedMassKeepsTheDialogOpen()
     Field(*dialog, "cpPeso")->setText(QStringLiteral("70"));
     Field(*dialog, "cpGordura")->setFocus();
     QTRY_COMPARE(Field(*dialog, "cpPeso")->text(), QStringLiteral("70,0"));
+}
+
+void TestFrmNovaAvaliacao::refusedProtocolKeepsTheDialogOpen()
+{
+    // The check sees the protocol the start checks loaded, after them.
+    open();
+    fillComplete();
+    QList<int> checked;
+    const QString refusal =
+        QStringLiteral("Velocidade 20 km/h ou inclinação 0 % fora dos limites da esteira.");
+    dialog->setProtocolCheck([&](const TProtocolo& protocolo) {
+        checked << protocolo.Protocolo;
+        return refusal;
+    });
+    Button(*dialog, "btIniciar")->click();
+    QCOMPARE(checked, QList<int>{1});
+    QCOMPARE(f->messages.takeTexts(), QStringList{refusal});
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->result() != QDialog::Accepted);
+
+    // Another protocol passes and the dialog closes confirmed.
+    dialog->setProtocolCheck([](const TProtocolo&) { return QString(); });
+    Button(*dialog, "btIniciar")->click();
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
 }
 
 void TestFrmNovaAvaliacao::manterDadosRoundTrip()
