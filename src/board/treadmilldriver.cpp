@@ -6,6 +6,7 @@
 #include "link/sensorstatus.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -127,9 +128,12 @@ void TreadmillDriver::chooseIncline(quint8 command)
     if (command == m_incline.command())
         return;
     const bench::InclineDecision decision = m_incline.choose(command, m_settings.pausaInclinacao);
-    // A reversal: the motor rests (the configuration carries "off") for the pause, timed here.
-    if (decision.reversal)
-        m_pauseEndsMs = m_clock.nowMs() + decision.pauseMs;
+    // A reversal: the motor rests (the configuration carries "off") for the pause, which counts
+    // from the end of the off frame's exchange (see send()).
+    if (decision.reversal) {
+        m_pendingPauseMs = decision.pauseMs;
+        m_pauseEndsMs = std::numeric_limits<qint64>::max();
+    }
 }
 
 void TreadmillDriver::send()
@@ -142,7 +146,16 @@ void TreadmillDriver::send()
     configuration.divisions = m_divisions;
     configuration.inclineCommand = m_incline.sent();
     configuration.inclineMotorSpeed = quint8(m_settings.velocidadeMotorInclinacao);
-    m_session.sendConfiguration(bench::BuildConfigurationFrame(configuration));
+    const bench::BenchFrame frame = bench::BuildConfigurationFrame(configuration);
+    if (m_pendingPauseMs > 0 && configuration.inclineCommand == bench::InclineOff) {
+        // The session holds any configuration that runs the motor until the pause has passed at
+        // the board; the driver waits for the same moment, so that the session never has to.
+        m_session.pauseIncline(frame, m_pendingPauseMs);
+        m_pauseEndsMs = m_clock.nowMs() + m_pendingPauseMs + 1;
+        m_pendingPauseMs = 0;
+        return;
+    }
+    m_session.sendConfiguration(frame);
 }
 
 void TreadmillDriver::onReading(const bench::BenchFrame& frame)

@@ -73,6 +73,8 @@ private:
     QTimer m_keepAliveTimer;
     bench::InclineControl m_incline;
     qint64 m_pauseEndsMs = 0;
+    // A reversal whose "off" has not been exchanged with the board yet: its pause starts then.
+    int m_pendingPauseMs = 0;
     quint16 m_divisions = 0;
     double m_targetGrade = 0;
     bool m_streaming = false;
